@@ -1,0 +1,345 @@
+/*
+ * VELDRIS: describe printed pages, get a PostScript document.
+ *
+ * Every call writes one or more lines of PostScript through a single output
+ * callback.  Nothing is printed to the console and no call stops the program:
+ * failures are reported in the global error word `ps_error`, which every
+ * successful write sets back to PS_OK, so it tells about the latest call.
+ *
+ * Units are PostScript points (1/72 inch) and angles are degrees
+ * counter-clockwise.  Numbers are written in fixed notation with
+ * `ps_state.precision` decimals (3 unless changed), independent of the
+ * host program's locale.
+ *
+ * The library keeps one global state and is not safe for concurrent use.
+ */
+#ifndef VELDRIS_H
+#define VELDRIS_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#if defined(_WIN32) && defined(VELDRIS_SHARED)
+#  ifdef VELDRIS_BUILDING
+#    define VELDRIS_API __declspec(dllexport)
+#  else
+#    define VELDRIS_API __declspec(dllimport)
+#  endif
+#elif defined(__GNUC__)
+#  define VELDRIS_API __attribute__((visibility("default")))
+#else
+#  define VELDRIS_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ------------------------------------------------------------------------
+ * Records and error codes
+ * ------------------------------------------------------------------------ */
+
+/* Values of the error word `ps_error`. */
+#define PS_OK 0                   /* the latest write succeeded */
+#define PS_ERR_ARGUMENT 1         /* an argument outside its allowed set */
+#define PS_ERR_SAME_ORIENTATION 2 /* the page already has that orientation */
+#define PS_ERR_WRITE 131          /* the output refused a token, or closing it failed */
+#define PS_ERR_NOT_OPEN 132       /* no document is open */
+
+/* Output callback: receives one NUL-terminated text, returns 0 when it was
+ * written and nonzero when not.  The emitter calls it once per token and once
+ * per separator (a text of one character). */
+typedef int (*ps_writer_fn)(const char *text);
+
+/* A point of a polyline or Bezier chain, in points. */
+typedef struct ps_point {
+  double x;
+  double y;
+} ps_point;
+
+/* Argument of `ps_paint`: 0 always stroke, 1 always fill, 2 by the fill mode. */
+typedef int ps_paint_kind;
+
+/* One open repeat loop: the block's origin and the per-pass transformation. */
+typedef struct ps_loop_frame {
+  double x, y;
+  double dx, dy;
+  double angle;
+  double sx, sy;
+} ps_loop_frame;
+
+#define PS_MAX_LOOP_DEPTH 9
+
+/* The library's single global state.  Fields may be read at any time; change
+ * them through the setters below. */
+typedef struct ps_state_record {
+  /* Output */
+  ps_writer_fn ps_writer;          /* receives every text; ps_file_writer by default */
+  FILE *output;                    /* the document file or spooler pipe, or NULL */
+  char *output_name;               /* name opened by ps_init, or NULL for the default */
+  const char *default_output_name; /* "DEFAULT.PS" */
+  int16_t is_open;                 /* 1 from a successful ps_init until ps_end */
+
+  /* Formatting */
+  int16_t precision; /* decimals of every number written */
+  char separator;    /* written after each token: blank, newline or none */
+
+  /* Page end and job end */
+  int16_t copies;         /* value of the "/#copies" line of every page end */
+  unsigned char eoj_char; /* end-of-job character written after the trailer */
+
+  /* Painting modes */
+  int16_t draw_mode;         /* 1 shapes paint themselves, 0 the caller paints */
+  int16_t fill_mode;         /* 1 closed shapes are filled, 0 stroked */
+  int16_t pattern;           /* fill pattern 0 to 15; 1 is solid */
+  int16_t pattern_on_fill;   /* 1: fills use the pattern */
+  int16_t pattern_on_stroke; /* 1: strokes use the pattern */
+  int16_t keep_path;         /* 1: paintings are bracketed so the path survives */
+
+  /* Page geometry and loops */
+  uint8_t inverted_y;  /* 1: the Y axis points down from the top of the page */
+  uint8_t orientation; /* 1 portrait, 2 landscape */
+  int16_t loop_depth;  /* number of open repeat loops, at most 9 */
+  ps_loop_frame *loop_frames[PS_MAX_LOOP_DEPTH];
+
+  /* Document and structuring comments */
+  int16_t structured;      /* 1: header, page fonts and trailer are written */
+  uint8_t eps_mode;        /* 1: encapsulated document */
+  const char *header_line; /* "%!PS-Adobe-2.0" */
+  const char *eps_version; /* "EPSF-1.2" */
+  char *title;
+  char *creator;
+  char *creation_date;
+  char *printed_for;
+  int32_t page_count;    /* pages ended in the current document */
+  float bbox[4];         /* llx, lly, urx, ury of the trailer, in points */
+  char *document_fonts;  /* "%%DocumentFonts:" list of the trailer */
+  char *page_fonts;      /* "%%PageFonts:" list of every page end */
+} ps_state_t;
+
+VELDRIS_API extern ps_state_t ps_state;
+VELDRIS_API extern int16_t ps_error;
+
+/* ------------------------------------------------------------------------
+ * Lifecycle and settings
+ * ------------------------------------------------------------------------ */
+
+/* Opens a document: the output (unless callback_only), the header comments
+ * (structured 1), the prolog with extra_definitions, "%%EndProlog" and the
+ * initial 12-point Courier.  eps 1 makes a structured document encapsulated.
+ * A document still open is ended first, as by ps_end(1).  Returns 1 when the
+ * document is open, 0 when the output could not be opened (nothing written). */
+VELDRIS_API int ps_init(int callback_only, int structured, const char *title,
+                        const char *creator, const char *creation_date,
+                        const char *printed_for, const char *extra_comments,
+                        const char *extra_definitions, int eps);
+
+/* ps_init on the output name with the title and "For" "VELDRIS Document",
+ * the creator "VELDRIS" and the local time as creation date. */
+VELDRIS_API int ps_init_default(void);
+
+/* Returns 1 when a document is open; with auto_open nonzero it first opens
+ * one with ps_init_default when none is. */
+VELDRIS_API int ps_ready(int auto_open);
+
+/* Resets the painting, geometry and loop modes to their defaults; writes
+ * nothing.  ps_init calls it. */
+VELDRIS_API void ps_reset_modes(void);
+
+/* Names the file the next ps_init opens; "prn" (any case) is the printer,
+ * reached through the system spooler (lp, else lpr).  NULL restores
+ * "DEFAULT.PS".  Returns 1 when stored, 0 when no memory was left. */
+VELDRIS_API int ps_set_output(const char *name);
+
+/* Replaces the output callback; NULL restores ps_file_writer.  Set it before
+ * ps_init; with callback_only 1 the callback receives the whole document. */
+VELDRIS_API void ps_set_writer(ps_writer_fn writer);
+
+/* Decimals of every number written from now on (kept across documents). */
+VELDRIS_API void ps_set_precision(int n);
+
+/* End-of-job character written after the trailer (low 8 bits; 0 gives none). */
+VELDRIS_API void ps_set_eoj_char(int c);
+
+/* 1: every automatic fill and stroke is bracketed by "gs" and "gr", so the
+ * path survives the painting. */
+VELDRIS_API void ps_set_keep_path(int flag);
+
+/* Whether strokes and fills use the current fill pattern (1 yes). */
+VELDRIS_API void ps_set_pattern_use(int on_stroke, int on_fill);
+
+/* 1: shapes paint themselves (the pending path is painted now);
+ * 0: the caller paints ("np" is written).  Other values change nothing. */
+VELDRIS_API void ps_set_draw_mode(int mode);
+
+/* 1: closed shapes are filled; 0: they are stroked. */
+VELDRIS_API void ps_set_fill(int mode);
+
+/* Selects fill pattern n (0 to 15) for later paintings; going back to the
+ * solid pattern 1 writes "1 sp" at once. */
+VELDRIS_API void ps_set_pattern(int n);
+
+/* Writes "/pxlk n def": 1 snaps coordinates to the device pixel grid, 0 not.
+ * Returns 1 when written, 0 when not. */
+VELDRIS_API int ps_set_pixel_lock(int n);
+
+/* Copies printed of every later page of the open document. */
+VELDRIS_API void ps_set_copies(int n);
+
+/* Ends the page: "/#copies n def", the page font list, "showpage".
+ * Returns 1 when "showpage" was written, 0 when not. */
+VELDRIS_API int ps_end_page(void);
+
+/* Ends the document: a page end when end_page is nonzero, the trailer, the
+ * end-of-job character; closes the output.  Sets PS_ERR_WRITE when closing
+ * reports a failure (a full disk, a spooler that exits with an error). */
+VELDRIS_API void ps_end(int end_page);
+
+/* ------------------------------------------------------------------------
+ * Emitter: every byte of a document passes through these
+ * ------------------------------------------------------------------------ */
+
+/* Writes text followed by the separator (a blank).  Returns 1 when both were
+ * written, 0 when not (PS_ERR_NOT_OPEN, PS_ERR_WRITE; PS_ERR_ARGUMENT for
+ * NULL). */
+VELDRIS_API int ps_emit(const char *text);
+
+/* Writes text followed by a newline; result as ps_emit. */
+VELDRIS_API int ps_emit_line(const char *text);
+
+/* The default output callback: writes text to ps_state.output.  Returns 0
+ * when written, 1 when not (or when there is no output). */
+VELDRIS_API int ps_file_writer(const char *text);
+
+/* Writes count numbers, each as a token at the current precision. */
+VELDRIS_API void ps_emit_numbers(const double *values, int count);
+
+/* Writes the character c as a token (0 gives only the separator). */
+VELDRIS_API int ps_emit_char(int c);
+
+/* Writes text as a PostScript string literal "(...) " followed by the
+ * separator.  Parentheses and backslashes are escaped, a carriage return is
+ * written as \r. */
+VELDRIS_API void ps_emit_string(const char *text);
+
+/* Returns text as a new string literal "(...) " that the caller frees with
+ * free(), or NULL when no memory was left or text is NULL. */
+VELDRIS_API char *ps_quote(const char *text);
+
+/* Number of occurrences of the character c in text. */
+VELDRIS_API int ps_count_char(const char *text, int c);
+
+/* Operator lines: the operands at the current precision, one blank each, then
+ * the operator text as it stands, and a newline.  Result as ps_emit. */
+VELDRIS_API int ps_op1(double v, const char *op);
+VELDRIS_API int ps_op2(double x, double y, const char *op);
+VELDRIS_API int ps_op5(double a, double b, double c, double d, double e,
+                       const char *op);
+
+/* Formats count values as "[ v1 v2 ... ] " into out, which holds out_size
+ * bytes.  Returns out, or NULL (out then holds "") when it does not fit. */
+VELDRIS_API char *ps_format_array(const double *values, int count, char *out,
+                                  size_t out_size);
+
+/* ------------------------------------------------------------------------
+ * Structuring comments
+ * ------------------------------------------------------------------------ */
+
+/* Writes the header comments of a structured document (ps_init calls it);
+ * extra_comments, complete comment lines, stand before "%%EndComments". */
+VELDRIS_API void ps_write_header(const char *extra_comments);
+
+/* Writes "%%Page: label n" for the page being begun; without a label the
+ * page number stands in its place.  Labels are cut to 244 characters. */
+VELDRIS_API void ps_page_comment(const char *label);
+
+/* Sets the bounding box the trailer reports (points; default 0 0 612 792). */
+VELDRIS_API void ps_set_bbox(double llx, double lly, double urx, double ury);
+
+/* Writes the trailer of a structured document (ps_end calls it): page count,
+ * document fonts, the bounding box in whole points and at full precision. */
+VELDRIS_API void ps_write_trailer(void);
+
+/* Writes one comment line "%%keyword value".  A line end inside keyword or
+ * value is written as a blank, so the comment cannot end early. */
+VELDRIS_API void ps_dsc_comment(const char *keyword, const char *value);
+
+/* Adds a font name to a font list (&ps_state.page_fonts or
+ * &ps_state.document_fonts) unless the list already contains it. */
+VELDRIS_API void ps_font_list_add(char **list, const char *name);
+
+/* Last occurrence of pattern in text, or NULL. */
+VELDRIS_API const char *ps_find_last(const char *text, const char *pattern);
+
+/* value in radix 10 ("%d") or 16 ("%X", 16-bit two's complement) into out,
+ * which holds at least 7 bytes; any other radix gives "".  Returns out. */
+VELDRIS_API char *ps_itoa(int16_t value, char *out, int radix);
+
+/* ------------------------------------------------------------------------
+ * Graphics state and simple operators: one line each, result 1 written,
+ * 0 not (PS_ERR_NOT_OPEN or PS_ERR_WRITE in ps_error)
+ * ------------------------------------------------------------------------ */
+
+VELDRIS_API int ps_show(const char *text);     /* (text) show */
+VELDRIS_API int ps_show_top(void);             /* show */
+VELDRIS_API int ps_charpath(const char *text, int flag); /* (text) true|false charpath */
+VELDRIS_API int ps_rmoveto(double dx, double dy); /* dx dy rm */
+VELDRIS_API int ps_newpath(void);              /* np */
+VELDRIS_API int ps_closepath(void);            /* ep */
+VELDRIS_API int ps_showpage(void);             /* showpage */
+VELDRIS_API int ps_setgray(double g);          /* g sg (0 black, 1 white) */
+VELDRIS_API int ps_setflat(double f);          /* f setflat */
+VELDRIS_API int ps_setlinewidth(double w);     /* w sl */
+VELDRIS_API int ps_setlinecap(int n);          /* n setlinecap */
+VELDRIS_API int ps_setlinejoin(int n);         /* n setlinejoin */
+VELDRIS_API int ps_setmiterlimit(double v);    /* v setmiterlimit */
+VELDRIS_API int ps_clip(void);                 /* clip */
+VELDRIS_API int ps_initclip(void);             /* initclip */
+VELDRIS_API int ps_initgraphics(void);         /* initgraphics */
+VELDRIS_API int ps_gsave(void);                /* gs */
+VELDRIS_API int ps_grestore(void);             /* gr */
+VELDRIS_API int ps_save(void);                 /* save */
+VELDRIS_API int ps_restore(void);              /* restore */
+
+/* Transforms: "x y tr", "angle rot", "sx sy sc"; with a matrix (six doubles)
+ * the array stands between the operands and the operator. */
+VELDRIS_API int ps_translate(double x, double y, const double *matrix);
+VELDRIS_API int ps_rotate(double angle, const double *matrix);
+VELDRIS_API int ps_scale(double sx, double sy, const double *matrix);
+
+/* ------------------------------------------------------------------------
+ * Painting and fill patterns
+ * ------------------------------------------------------------------------ */
+
+/* Paints the current path by the painting modes (automatic draw mode only). */
+VELDRIS_API void ps_paint(ps_paint_kind kind);
+
+/* Writes "n sp": installs fill pattern n.  Result as ps_emit. */
+VELDRIS_API int ps_setpattern(int n);
+
+/* ------------------------------------------------------------------------
+ * Fonts
+ * ------------------------------------------------------------------------ */
+
+/* Selects font name at size (horizontal) by height (vertical; 0 means equal
+ * to size): "[ size 0 0 height 0 0 ]  /name ssf", mirrored when the Y axis is
+ * inverted, and records the name in the font lists.  A name that is NULL or
+ * holds a blank, a control character or one of ()<>[]{}/% is refused with
+ * PS_ERR_ARGUMENT: nothing is written or recorded. */
+VELDRIS_API void ps_font(const char *name, double size, double height);
+
+/* As ps_font with a font matrix of six doubles given by the caller. */
+VELDRIS_API void ps_font_matrix(const char *name, const double *matrix);
+
+/* Single font operators; they record nothing.  Result as ps_emit. */
+VELDRIS_API int ps_findfont(const char *name);     /* /name findfont */
+VELDRIS_API int ps_makefont(const double *matrix); /* [ ... ] makefont */
+VELDRIS_API int ps_scalefont(double size);         /* size scalefont */
+VELDRIS_API int ps_setfont(void);                  /* setfont */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VELDRIS_H */

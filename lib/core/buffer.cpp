@@ -1,0 +1,52 @@
+// Growing text buffers and the pool of line buffers.
+#include "core/internal.h"
+
+namespace veldris {
+
+Buffer::~Buffer() { mem_free(data_); }
+
+char *Buffer::room(std::size_t n) {
+  if (failed_) return nullptr;
+  std::size_t need = size_ + n + 1;
+  if (need > capacity_) {
+    std::size_t capacity = capacity_ ? capacity_ : 256;
+    while (capacity < need) capacity *= 2;
+    char *grown = static_cast<char *>(mem_realloc(data_, capacity));
+    if (!grown) {
+      failed_ = true;
+      return nullptr;
+    }
+    data_ = grown;
+    capacity_ = capacity;
+  }
+  return data_ + size_;
+}
+
+Buffer &Buffer::append(const char *text, std::size_t length) {
+  if (char *at = room(length)) {
+    std::memcpy(at, text, length);
+    commit(length);
+  }
+  return *this;
+}
+
+namespace {
+
+// Lines nest only a few deep (a shape builds a line while a literal is being
+// built, at most); deeper nesting falls back to a buffer of the Line's own.
+constexpr int kPoolSize = 8;
+Buffer pool[kPoolSize];
+int pool_depth = 0;
+
+}  // namespace
+
+Line::Line() : buffer_(&own_), pooled_(pool_depth < kPoolSize) {
+  if (pooled_) buffer_ = &pool[pool_depth++];
+  buffer_->clear();
+}
+
+Line::~Line() {
+  if (pooled_) --pool_depth;
+}
+
+}  // namespace veldris

@@ -1,0 +1,89 @@
+// The token emitter: the only code that hands text to the output callback.
+#include "core/internal.h"
+
+using namespace veldris;
+
+extern "C" int ps_emit(const char *text) {
+  if (missing(text)) return 0;
+  if (!ps_ready(0)) {
+    ps_error = PS_ERR_NOT_OPEN;
+    return 0;
+  }
+  ps_writer_fn write = ps_state.ps_writer ? ps_state.ps_writer : ps_file_writer;
+  int failed = write(text);
+  if (!failed && ps_state.separator != '\0') {
+    const char separator[2] = {ps_state.separator, '\0'};
+    failed = write(separator);
+  }
+  ps_error = failed ? PS_ERR_WRITE : PS_OK;
+  return failed ? 0 : 1;
+}
+
+extern "C" int ps_emit_line(const char *text) {
+  ps_state.separator = '\n';
+  int written = ps_emit(text);
+  ps_state.separator = ' ';
+  return written;
+}
+
+extern "C" void ps_emit_numbers(const double *values, int count) {
+  if (count > 0 && !values) {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    Line number;
+    put_number(*number, values[i]);
+    emit(*number);
+  }
+}
+
+extern "C" int ps_emit_char(int c) {
+  const char token[2] = {static_cast<char>(c & 0xff), '\0'};
+  return ps_emit(token);
+}
+
+extern "C" void ps_emit_string(const char *text) {
+  if (missing(text)) return;
+  Line literal;
+  put_literal(*literal, text);
+  emit(*literal);
+}
+
+namespace {
+
+int operator_line(const double *operands, int count, const char *op) {
+  if (missing(op)) return 0;
+  Line line;
+  for (int i = 0; i < count; ++i) put_number(*line, operands[i]), line->push(' ');
+  line->append(op);
+  return emit_line(*line);
+}
+
+}  // namespace
+
+extern "C" int ps_op1(double v, const char *op) {
+  const double operands[] = {v};
+  return operator_line(operands, 1, op);
+}
+
+extern "C" int ps_op2(double x, double y, const char *op) {
+  const double operands[] = {x, y};
+  return operator_line(operands, 2, op);
+}
+
+extern "C" int ps_op5(double a, double b, double c, double d, double e,
+                      const char *op) {
+  const double operands[] = {a, b, c, d, e};
+  return operator_line(operands, 5, op);
+}
+
+namespace veldris {
+
+int emit(const Buffer &token) { return token.ok() ? ps_emit(token.c_str()) : 0; }
+
+int emit_line(const Buffer &line) {
+  return line.ok() ? ps_emit_line(line.c_str()) : 0;
+}
+
+}  // namespace veldris

@@ -1,0 +1,134 @@
+// What the library's subsystems share.  Never installed.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "veldris.h"
+
+namespace veldris {
+
+// --- Memory -----------------------------------------------------------------
+
+// Every heap block the library keeps or builds is taken here, so that a
+// failed allocation can only ever leave a text or a list out.
+void *mem_alloc(std::size_t size);
+void *mem_realloc(void *block, std::size_t size);
+void mem_free(void *block);
+
+// Replaces *field by a heap copy of text (NULL text stores NULL).
+// Returns false when the copy could not be made; *field is then NULL.
+bool store_text(char **field, const char *text);
+
+// --- Growing text buffer ------------------------------------------------------
+
+// A text that grows as needed and is always NUL-terminated.  When memory runs
+// out it stops growing and reports !ok(); the emitter then leaves it out.
+class Buffer {
+ public:
+  Buffer() = default;
+  ~Buffer();
+  Buffer(const Buffer &) = delete;
+  Buffer &operator=(const Buffer &) = delete;
+
+  void clear() {
+    size_ = 0;
+    failed_ = false;
+    if (data_) data_[0] = '\0';
+  }
+  bool ok() const { return !failed_; }
+  std::size_t size() const { return size_; }
+  const char *c_str() const { return data_ ? data_ : ""; }
+
+  Buffer &append(const char *text, std::size_t length);
+  Buffer &append(const char *text) { return append(text, std::strlen(text)); }
+  Buffer &push(char c) { return append(&c, 1); }
+
+  // Room for n more bytes at the end, or nullptr when memory ran out.
+  // Fill it and hand the number of bytes used to commit().
+  char *room(std::size_t n);
+  void commit(std::size_t used) {
+    size_ += used;
+    data_[size_] = '\0';
+  }
+
+ private:
+  char *data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  bool failed_ = false;
+};
+
+// A scratch buffer for building one line, borrowed from a small pool so that
+// a warm library builds its lines without allocating.
+class Line {
+ public:
+  Line();
+  ~Line();
+  Line(const Line &) = delete;
+  Line &operator=(const Line &) = delete;
+  Buffer &operator*() { return *buffer_; }
+  Buffer *operator->() { return buffer_; }
+
+ private:
+  Buffer own_;
+  Buffer *buffer_;
+  bool pooled_;
+};
+
+// --- Formatting ---------------------------------------------------------------
+
+// The library's one number formatter: fixed notation with the given number of
+// decimals, the same digits as "%.*f" in the C locale whatever the host's
+// locale.  A negative precision gives 6 decimals, as "%.*f" does.
+void put_number(Buffer &out, double value, int precision);
+inline void put_number(Buffer &out, double value) {
+  put_number(out, value, ps_state.precision);
+}
+void put_int(Buffer &out, long long value);
+
+// "[ " each value with one blank after it "] ".
+void put_array(Buffer &out, const double *values, int count);
+
+// The PostScript string literal of text: "(" escaped text ") ".
+void put_literal(Buffer &out, const char *text);
+
+// --- Emitting -----------------------------------------------------------------
+
+// Write a built buffer as one token or as a line.  A buffer that ran out of
+// memory is left out: nothing is written and the error word is not changed.
+int emit(const Buffer &token);
+int emit_line(const Buffer &line);
+
+// A text argument the call cannot do without is missing.
+inline bool missing(const char *text) {
+  if (text) return false;
+  ps_error = PS_ERR_ARGUMENT;
+  return true;
+}
+
+// --- Document pieces ----------------------------------------------------------
+
+constexpr int kPrologTextCount = 7;
+extern const char *const kPrologTexts[kPrologTextCount];
+void write_prolog();
+
+// --- Platform -----------------------------------------------------------------
+
+// Opens name for writing; "prn" in any letter case starts the print
+// spooler's client instead.  Returns the stream, or nullptr.
+FILE *output_open(const char *name);
+// Closes the stream output_open gave.  Returns false when the close, or the
+// spooler client, reported a failure.
+bool output_close(FILE *stream);
+
+// The print spooler's client (lp, else lpr), fed through a pipe.
+FILE *spooler_open();
+bool spooler_write(FILE *pipe, const char *text);
+bool spooler_close(FILE *pipe);
+
+// The 24-character local date text, with English day and month names.
+void local_date_text(Buffer &out);
+
+}  // namespace veldris

@@ -1,0 +1,124 @@
+// Opening a document, ending its pages and ending the document.
+#include "core/internal.h"
+
+using namespace veldris;
+
+namespace {
+
+void release_loop_frames() {
+  for (ps_loop_frame *&frame : ps_state.loop_frames) {
+    mem_free(frame);
+    frame = nullptr;
+  }
+}
+
+// Stores the document texts of a structured document.  A text not given
+// keeps what is stored; a copy that cannot be made leaves its field empty.
+void store_document_text(char **field, const char *text) {
+  if (text) store_text(field, text);
+}
+
+}  // namespace
+
+extern "C" {
+
+int ps_init(int callback_only, int structured, const char *title,
+            const char *creator, const char *creation_date,
+            const char *printed_for, const char *extra_comments,
+            const char *extra_definitions, int eps) {
+  // A document still open is finished first, so that its content is neither
+  // lost nor mixed into the new one.
+  if (ps_state.is_open) ps_end(1);
+
+  ps_state.page_count = 0;
+  if (structured == 1) {
+    ps_state.structured = 1;
+    ps_set_bbox(0, 0, 612, 792);
+    store_document_text(&ps_state.title, title);
+    store_document_text(&ps_state.creator, creator);
+    store_document_text(&ps_state.creation_date, creation_date);
+    store_document_text(&ps_state.printed_for, printed_for);
+    ps_state.eps_mode = static_cast<uint8_t>(eps);
+  } else {
+    // A document asked for without comments gets none, whatever the
+    // documents before it were.
+    ps_state.structured = 0;
+    ps_state.eps_mode = 0;
+  }
+
+  if (callback_only) {
+    ps_state.output = nullptr;
+  } else {
+    if (!ps_state.output_name && !ps_set_output(ps_state.default_output_name))
+      return 0;
+    ps_state.output = output_open(ps_state.output_name);
+    if (!ps_state.output) {
+      ps_state.is_open = 0;
+      return 0;
+    }
+  }
+  ps_state.is_open = 1;
+
+  if (ps_state.structured == 1) ps_write_header(extra_comments);
+  if (ps_state.eps_mode == 1) ps_save();
+  write_prolog();
+  if (extra_definitions && *extra_definitions) {
+    ps_emit_line(extra_definitions);
+    ps_emit_line("%-----end of new definitions");
+  }
+  ps_dsc_comment("EndProlog", nullptr);
+  if (ps_state.structured == 1) {
+    ps_font_list_add(&ps_state.page_fonts, "%%PageFonts:");
+    ps_font_list_add(&ps_state.document_fonts, "%%DocumentFonts:");
+  }
+  ps_emit_line("% initialization");
+  release_loop_frames();
+  ps_reset_modes();
+  ps_font("Courier", 12.0, 0.0);
+  return 1;
+}
+
+int ps_init_default(void) {
+  Line date;
+  local_date_text(*date);
+  return ps_init(0, 1, "VELDRIS Document", "VELDRIS",
+                 date->ok() ? date->c_str() : nullptr, "VELDRIS Document",
+                 nullptr, nullptr, 0);
+}
+
+int ps_ready(int auto_open) {
+  if (ps_state.is_open == 1) return 1;
+  if (auto_open) ps_init_default();
+  return ps_state.is_open == 1 ? 1 : 0;
+}
+
+int ps_end_page(void) {
+  Line copies;
+  copies->append("/#copies ");
+  put_int(*copies, ps_state.copies);
+  copies->append(" def");
+  emit_line(*copies);
+  if (ps_state.structured == 1 && ps_state.page_fonts)
+    ps_emit_line(ps_state.page_fonts);
+  ++ps_state.page_count;
+  return ps_showpage();
+}
+
+void ps_end(int end_page) {
+  if (ps_state.is_open != 1) {
+    ps_error = PS_ERR_NOT_OPEN;
+    return;
+  }
+  if (end_page) ps_end_page();
+  if (ps_state.eps_mode == 1) ps_restore();
+  ps_write_trailer();
+  ps_emit_char(ps_state.eoj_char);
+  if (ps_state.output) {
+    // Buffered output meets a full disk or a failed spooler only here.
+    if (!output_close(ps_state.output)) ps_error = PS_ERR_WRITE;
+    ps_state.output = nullptr;
+  }
+  ps_state.is_open = 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,96 @@
+// The library's global state, its error word and the setters of the modes.
+#include "core/internal.h"
+
+using namespace veldris;
+
+namespace {
+
+// Computed at compile time, so the state holds its initial values before any
+// code of the host program runs.
+constexpr ps_state_t initial_state() {
+  ps_state_t s{};
+  s.ps_writer = ps_file_writer;
+  s.default_output_name = "DEFAULT.PS";
+  s.precision = 3;
+  s.separator = ' ';
+  s.copies = 1;
+  s.eoj_char = 4;
+  s.draw_mode = 1;
+  s.pattern = 1;
+  s.pattern_on_fill = 1;
+  s.orientation = 1;
+  s.header_line = "%!PS-Adobe-2.0";
+  s.eps_version = "EPSF-1.2";
+  return s;
+}
+
+}  // namespace
+
+extern "C" {
+
+ps_state_t ps_state = initial_state();
+
+int16_t ps_error = PS_OK;
+
+void ps_reset_modes(void) {
+  ps_state.draw_mode = 1;
+  ps_state.fill_mode = 0;
+  ps_state.pattern = 1;
+  ps_state.pattern_on_fill = 1;
+  ps_state.pattern_on_stroke = 0;
+  ps_state.keep_path = 0;
+  ps_state.eoj_char = 4;
+  ps_state.loop_depth = 0;
+  ps_state.separator = ' ';
+  ps_state.copies = 1;
+  ps_state.inverted_y = 0;
+  ps_state.orientation = 1;
+}
+
+int ps_set_output(const char *name) {
+  return store_text(&ps_state.output_name, name) ? 1 : 0;
+}
+
+void ps_set_writer(ps_writer_fn writer) {
+  ps_state.ps_writer = writer ? writer : ps_file_writer;
+}
+
+void ps_set_precision(int n) { ps_state.precision = static_cast<int16_t>(n); }
+
+void ps_set_eoj_char(int c) { ps_state.eoj_char = static_cast<unsigned char>(c); }
+
+void ps_set_keep_path(int flag) { ps_state.keep_path = flag ? 1 : 0; }
+
+void ps_set_pattern_use(int on_stroke, int on_fill) {
+  ps_state.pattern_on_stroke = static_cast<int16_t>(on_stroke);
+  ps_state.pattern_on_fill = static_cast<int16_t>(on_fill);
+}
+
+void ps_set_draw_mode(int mode) {
+  if (mode == 1) {
+    ps_state.draw_mode = 1;
+    ps_paint(2);
+  } else if (mode == 0) {
+    ps_state.draw_mode = 0;
+    ps_newpath();
+  }
+}
+
+void ps_set_fill(int mode) { ps_state.fill_mode = static_cast<int16_t>(mode); }
+
+void ps_set_pattern(int n) {
+  if (n == 1 && ps_state.pattern != 1) ps_setpattern(1);
+  ps_state.pattern = static_cast<int16_t>(n);
+}
+
+int ps_set_pixel_lock(int n) {
+  Line line;
+  line->append("/pxlk ");
+  put_int(*line, n);
+  line->append(" def");
+  return emit_line(*line);
+}
+
+void ps_set_copies(int n) { ps_state.copies = static_cast<int16_t>(n); }
+
+}  // extern "C"

@@ -1,0 +1,133 @@
+// Document structuring comments: the header, the page comment and the trailer.
+#include <cmath>
+
+#include "core/internal.h"
+
+using namespace veldris;
+
+namespace {
+
+// A comment ends at a line feed, a carriage return or a form feed; one of
+// them inside a value would end the comment early and turn the rest of the
+// value into PostScript code.  They are written as blanks.
+void put_comment_text(Buffer &out, const char *text) {
+  for (const char *run = text;; ) {
+    std::size_t length = std::strcspn(run, "\n\r\f");
+    out.append(run, length);
+    if (run[length] == '\0') break;
+    out.push(' ');
+    run += length + 1;
+  }
+}
+
+// The bounding box in whole points, rounded outward, as readers demand.
+void put_whole_box(Buffer &out) {
+  const float *box = ps_state.bbox;
+  const double whole[4] = {std::floor(box[0]), std::floor(box[1]),
+                           std::ceil(box[2]), std::ceil(box[3])};
+  for (int i = 0; i < 4; ++i) {
+    if (i) out.push(' ');
+    put_number(out, whole[i] + 0.0, 0);  // + 0.0 turns -0 into 0
+  }
+}
+
+void put_exact_box(Buffer &out) {
+  for (int i = 0; i < 4; ++i) {
+    if (i) out.push(' ');
+    put_number(out, ps_state.bbox[i]);
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+void ps_dsc_comment(const char *keyword, const char *value) {
+  ps_state.separator = '\0';
+  ps_emit("%%");
+  ps_state.separator = ' ';
+  if (keyword && value) {
+    Line key, text;
+    put_comment_text(*key, keyword);
+    put_comment_text(*text, value);
+    emit(*key);
+    emit_line(*text);
+  } else if (keyword || value) {
+    Line text;
+    put_comment_text(*text, keyword ? keyword : value);
+    emit_line(*text);
+  }
+}
+
+void ps_write_header(const char *extra_comments) {
+  Line first;
+  first->append(ps_state.header_line);
+  if (ps_state.eps_mode == 1) first->push(' ').append(ps_state.eps_version);
+  emit_line(*first);
+  if (ps_state.title) ps_dsc_comment("Title:", ps_state.title);
+  ps_dsc_comment("DocumentFonts:", "(atend)");
+  if (ps_state.creator) ps_dsc_comment("Creator:", ps_state.creator);
+  if (ps_state.creation_date)
+    ps_dsc_comment("CreationDate:", ps_state.creation_date);
+  if (ps_state.printed_for) ps_dsc_comment("For:", ps_state.printed_for);
+  ps_dsc_comment("Pages:", "(atend)");
+  ps_dsc_comment("BoundingBox:", "(atend)");
+  if (extra_comments && *extra_comments) ps_emit_line(extra_comments);
+  ps_dsc_comment("EndComments", "");
+}
+
+void ps_page_comment(const char *label) {
+  Line number, text;
+  put_int(*number, static_cast<long long>(ps_state.page_count) + 1);
+  if (label && *label)
+    text->append(label, strnlen(label, 244));
+  else
+    text->append(number->c_str());
+  text->push(' ').append(number->c_str());
+  ps_dsc_comment("Page:", text->c_str());
+}
+
+void ps_set_bbox(double llx, double lly, double urx, double ury) {
+  ps_state.bbox[0] = static_cast<float>(llx);
+  ps_state.bbox[1] = static_cast<float>(lly);
+  ps_state.bbox[2] = static_cast<float>(urx);
+  ps_state.bbox[3] = static_cast<float>(ury);
+}
+
+void ps_write_trailer(void) {
+  if (ps_state.structured != 1) return;
+  ps_dsc_comment("Trailer", nullptr);
+  Line pages;
+  put_int(*pages, ps_state.page_count);
+  ps_dsc_comment("Pages:", pages->c_str());
+  if (ps_state.document_fonts) ps_emit_line(ps_state.document_fonts);
+  Line box;
+  put_whole_box(*box);
+  ps_dsc_comment("BoundingBox:", box->c_str());
+  box->clear();
+  put_exact_box(*box);
+  ps_dsc_comment("HiResBoundingBox:", box->c_str());
+  char **texts[] = {&ps_state.title,          &ps_state.creator,
+                    &ps_state.creation_date,  &ps_state.printed_for,
+                    &ps_state.document_fonts, &ps_state.page_fonts};
+  for (char **text : texts) store_text(text, nullptr);
+}
+
+char *ps_itoa(int16_t value, char *out, int radix) {
+  if (!out) return out;
+  Line text;
+  if (radix == 10) {
+    put_int(*text, value);
+  } else if (radix == 16) {
+    static const char digits[] = "0123456789ABCDEF";
+    unsigned bits = static_cast<uint16_t>(value);
+    char reversed[4];
+    int n = 0;
+    do reversed[n++] = digits[bits & 0xf]; while (bits >>= 4);
+    while (n) text->push(reversed[--n]);
+  }
+  std::memcpy(out, text->c_str(), text->size() + 1);
+  return out;
+}
+
+}  // extern "C"

@@ -1,0 +1,77 @@
+// One-line operators of the graphics state, transforms and clipping.
+#include "core/internal.h"
+
+using namespace veldris;
+
+namespace {
+
+int transform_line(const double *operands, int count, const double *matrix,
+                   const char *op) {
+  Line line;
+  for (int i = 0; i < count; ++i) put_number(*line, operands[i]), line->push(' ');
+  if (matrix) put_array(*line, matrix, 6);
+  line->append(op);
+  return emit_line(*line);
+}
+
+int int_operator(int n, const char *op) {
+  Line line;
+  put_int(*line, n);
+  line->push(' ').append(op);
+  return emit_line(*line);
+}
+
+}  // namespace
+
+extern "C" {
+
+int ps_show(const char *text) {
+  if (missing(text)) return 0;
+  ps_emit_string(text);
+  return ps_emit_line("show");
+}
+
+int ps_show_top(void) { return ps_emit_line("show"); }
+
+int ps_charpath(const char *text, int flag) {
+  if (missing(text)) return 0;
+  Line line;
+  put_literal(*line, text);
+  line->append(flag == 1 ? "true charpath" : "false charpath");
+  return emit_line(*line);
+}
+
+int ps_rmoveto(double dx, double dy) { return ps_op2(dx, dy, "rm"); }
+int ps_newpath(void) { return ps_emit_line("np"); }
+int ps_closepath(void) { return ps_emit_line("ep"); }
+int ps_showpage(void) { return ps_emit_line("showpage"); }
+int ps_setgray(double g) { return ps_op1(g, "sg"); }
+int ps_setflat(double f) { return ps_op1(f, "setflat"); }
+int ps_setlinewidth(double w) { return ps_op1(w, "sl"); }
+int ps_setlinecap(int n) { return int_operator(n, "setlinecap"); }
+int ps_setlinejoin(int n) { return int_operator(n, "setlinejoin"); }
+int ps_setmiterlimit(double v) { return ps_op1(v, "setmiterlimit"); }
+int ps_clip(void) { return ps_emit_line("clip"); }
+int ps_initclip(void) { return ps_emit_line("initclip"); }
+int ps_initgraphics(void) { return ps_emit_line("initgraphics"); }
+int ps_gsave(void) { return ps_emit_line("gs"); }
+int ps_grestore(void) { return ps_emit_line("gr"); }
+int ps_save(void) { return ps_emit_line("save"); }
+int ps_restore(void) { return ps_emit_line("restore"); }
+
+int ps_translate(double x, double y, const double *matrix) {
+  const double operands[] = {x, y};
+  return transform_line(operands, 2, matrix, "tr");
+}
+
+int ps_rotate(double angle, const double *matrix) {
+  const double operands[] = {angle};
+  return transform_line(operands, 1, matrix, "rot");
+}
+
+int ps_scale(double sx, double sy, const double *matrix) {
+  const double operands[] = {sx, sy};
+  return transform_line(operands, 2, matrix, "sc");
+}
+
+}  // extern "C"

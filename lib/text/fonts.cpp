@@ -1,0 +1,74 @@
+// Font selection and the single font operators.
+#include "core/internal.h"
+
+using namespace veldris;
+
+namespace {
+
+// A font name is written as a name literal "/name".  A blank, a control
+// character or a delimiter would end the literal there and have the rest of
+// the name run as PostScript code, so such names are refused.
+bool valid_font_name(const char *name) {
+  if (missing(name)) return false;
+  for (const unsigned char *c = reinterpret_cast<const unsigned char *>(name); *c; ++c) {
+    if (*c <= ' ' || *c == 0x7f || std::strchr("()<>[]{}/%", *c)) {
+      ps_error = PS_ERR_ARGUMENT;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+void ps_font(const char *name, double size, double height) {
+  // A height of 0 or below, or beyond a thousand times the size, means a
+  // font as high as it is wide; any other height scales it vertically.
+  if (height <= 0 || height > 1000 * size) height = size;
+  if (ps_state.inverted_y) height = 0 - height;
+  const double matrix[6] = {size, 0, 0, height, 0, 0};
+  ps_font_matrix(name, matrix);
+}
+
+void ps_font_matrix(const char *name, const double *matrix) {
+  if (!valid_font_name(name)) return;
+  if (!matrix) {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
+  Line array, selection;
+  put_array(*array, matrix, 6);
+  emit(*array);
+  selection->push('/').append(name).append(" ssf");
+  emit_line(*selection);
+  if (ps_state.structured == 1) {
+    ps_font_list_add(&ps_state.page_fonts, name);
+    ps_font_list_add(&ps_state.document_fonts, name);
+  }
+}
+
+int ps_findfont(const char *name) {
+  if (!valid_font_name(name)) return 0;
+  Line line;
+  line->push('/').append(name).append(" findfont");
+  return emit_line(*line);
+}
+
+int ps_makefont(const double *matrix) {
+  if (!matrix) {
+    ps_error = PS_ERR_ARGUMENT;
+    return 0;
+  }
+  Line line;
+  put_array(*line, matrix, 6);
+  line->append("makefont");
+  return emit_line(*line);
+}
+
+int ps_scalefont(double size) { return ps_op1(size, "scalefont"); }
+
+int ps_setfont(void) { return ps_emit_line("setfont"); }
+
+}  // extern "C"
