@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "capture.h"
+#include "process.h"
+
+namespace {
+
+// Puts stand-in spooler clients first on PATH for one test.
+class Spooler : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::reset_library();
+    saved_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir_.path() + ":/usr/bin:/bin").c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", saved_path_.c_str(), 1);
+    test::reset_library();
+  }
+  // A client that keeps what it receives and the arguments it was given.
+  void install(const std::string &name, int status = 0) {
+    test::write_file(dir_.file(name),
+                     "#!/bin/sh\ncat > \"" + dir_.file("received") + "\"\necho \"$0 $*\" > \"" +
+                         dir_.file("arguments") + "\"\nexit " + std::to_string(status) + "\n",
+                     true);
+  }
+  std::string received() { return test::read_file(dir_.file("received")); }
+  std::string arguments() { return test::read_file(dir_.file("arguments")); }
+
+  test::TempDir dir_;
+  std::string saved_path_;
+};
+
+}  // namespace
+
+TEST_F(Spooler, PrinterNameSendsTheDocumentToTheClient) {
+  install("lp");
+  for (const char *name : {"prn", "PRN", "Prn"}) {
+    ps_set_output(name);
+    ASSERT_EQ(ps_init_default(), 1) << name;
+    ps_setgray(0.5);
+    ps_end(1);
+    EXPECT_EQ(ps_error, PS_OK);
+    std::string doc = received();
+    EXPECT_EQ(doc.rfind("%!PS-Adobe-2.0\n", 0), 0u);
+    EXPECT_NE(doc.find("0.500 sg\n"), std::string::npos);
+    EXPECT_EQ(doc.substr(doc.size() - 2), "\x04 ");
+    EXPECT_EQ(arguments(), dir_.file("lp") + " \n");
+  }
+}
+
+TEST_F(Spooler, LprServesWhenThereIsNoLp) {
+  install("lpr");
+  ps_set_output("prn");
+  ASSERT_EQ(ps_init_default(), 1);
+  ps_end(1);
+  EXPECT_EQ(ps_error, PS_OK);
+  EXPECT_EQ(arguments(), dir_.file("lpr") + " \n");
+  EXPECT_NE(received().find("%%Trailer"), std::string::npos);
+}
+
+TEST_F(Spooler, NoClientMeansNoDocument) {
+  setenv("PATH", dir_.path().c_str(), 1);
+  ps_set_output("prn");
+  EXPECT_EQ(ps_init_default(), 0);
+  EXPECT_EQ(ps_state.is_open, 0);
+}
+
+TEST_F(Spooler, FailingClientIsReported) {
+  install("lp", 3);
+  ps_set_output("prn");
+  ASSERT_EQ(ps_init_default(), 1);
+  ps_end(1);
+  EXPECT_EQ(ps_error, PS_ERR_WRITE);
+  EXPECT_EQ(ps_state.is_open, 0);
+}
+
+TEST_F(Spooler, ClientThatStopsReadingDoesNotStopTheProgram) {
+  // The client exits at once: later writes meet a closed pipe.
+  test::write_file(dir_.file("lp"), "#!/bin/sh\nexit 0\n", true);
+  ps_set_output("prn");
+  ASSERT_EQ(ps_init_default(), 1);
+  std::string text(1 << 16, 'x');
+  bool refused = false;
+  for (int i = 0; i < 64 && !refused; ++i) {
+    ps_show(text.c_str());
+    refused = ps_error == PS_ERR_WRITE;
+  }
+  EXPECT_TRUE(refused);
+  ps_end(1);
+  EXPECT_EQ(ps_error, PS_ERR_WRITE);
+  EXPECT_EQ(ps_state.is_open, 0);
+}

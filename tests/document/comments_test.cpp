@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "capture.h"
+
+using test::Document;
+
+TEST(Comments, CommentLines) {
+  Document doc;
+  ps_dsc_comment("Title:", "A report");
+  ps_dsc_comment("EndProlog", nullptr);
+  ps_dsc_comment(nullptr, "value");
+  ps_dsc_comment("EndComments", "");
+  EXPECT_EQ(doc.take(), "%%Title: A report\n%%EndProlog\n%%value\n%%EndComments \n");
+  ps_dsc_comment(nullptr, nullptr);
+  EXPECT_EQ(doc.take(), "%%");
+  EXPECT_EQ(ps_state.separator, ' ');
+}
+
+TEST(Comments, LineEndsCannotEndAComment) {
+  Document doc;
+  ps_dsc_comment("Title:", "x\n(INJECTED) print\rmore\fend\r\n");
+  ps_dsc_comment("For:\n", "y");
+  EXPECT_EQ(doc.take(), "%%Title: x (INJECTED) print more end  \n%%For:  y\n");
+  ps_page_comment("label\nshowpage");
+  EXPECT_EQ(doc.take(), "%%Page: label showpage 1\n");
+}
+
+TEST(Comments, PageComment) {
+  Document doc;
+  ps_page_comment(nullptr);
+  ps_page_comment("");
+  EXPECT_EQ(doc.take(), "%%Page: 1 1\n%%Page: 1 1\n");
+  ps_page_comment("Cover");
+  EXPECT_EQ(doc.take(), "%%Page: Cover 1\n");
+  ps_end_page();
+  doc.take();
+  ps_page_comment(nullptr);
+  EXPECT_EQ(doc.take(), "%%Page: 2 2\n");
+  std::string label(300, 'L');
+  ps_page_comment(label.c_str());
+  EXPECT_EQ(doc.take(), "%%Page: " + std::string(244, 'L') + " 2\n");
+}
+
+TEST(Comments, TrailerBoundingBox) {
+  struct Case {
+    double box[4];
+    const char *whole;
+    const char *exact;
+  };
+  const Case cases[] = {
+      {{0, 0, 612, 792}, "0 0 612 792", "0.000 0.000 612.000 792.000"},
+      {{0.5, 1.25, 99.01, 200.999}, "0 1 100 201", "0.500 1.250 99.010 200.999"},
+      {{-10.5, -0.25, -0.5, 3}, "-11 -1 0 3", "-10.500 -0.250 -0.500 3.000"},
+  };
+  for (const Case &c : cases) {
+    std::string doc = test::whole_document(1, [&] {
+      ps_set_bbox(c.box[0], c.box[1], c.box[2], c.box[3]);
+    });
+    EXPECT_NE(doc.find(std::string("%%BoundingBox: ") + c.whole + "\n%%HiResBoundingBox: " +
+                       c.exact + "\n"),
+              std::string::npos)
+        << c.whole;
+  }
+}
+
+TEST(Comments, Itoa) {
+  struct Case {
+    int16_t value;
+    int radix;
+    const char *text;
+  };
+  const Case cases[] = {{255, 16, "FF"},   {-12, 10, "-12"},     {12, 8, ""},
+                        {-1, 16, "FFFF"},  {0, 16, "0"},         {0, 10, "0"},
+                        {32767, 10, "32767"}, {-32768, 10, "-32768"}, {-32768, 16, "8000"}};
+  for (const Case &c : cases) {
+    char out[8] = "junk";
+    EXPECT_EQ(ps_itoa(c.value, out, c.radix), out);
+    EXPECT_STREQ(out, c.text) << c.value << " radix " << c.radix;
+  }
+}
+
+TEST(Comments, PagesBeyondSixteenBitsAreCounted) {
+  std::string doc = test::whole_document(1, [] {
+    for (int i = 0; i < 40000; ++i) ps_end_page();
+    ps_page_comment(nullptr);
+  });
+  EXPECT_NE(doc.find("%%Page: 40001 40001\n"), std::string::npos);
+  EXPECT_NE(doc.find("%%Pages: 40001\n"), std::string::npos);
+}
