@@ -122,3 +122,28 @@ TEST(Render, CommentValuesCannotInjectCode) {
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.status, 0) << outcome.err;
 }
+
+TEST(Render, StructuringCommentsSatisfyADscReader) {
+  test::reset_library();
+  ps_set_writer(test::capture_writer);
+  ps_init(1, 1, "Figure", "VELDRIS tests", "today", "Tester", nullptr, nullptr, 1);
+  ps_page_comment(nullptr);
+  ps_set_bbox(10.5, 20.25, 100.75, 200.125);
+  ps_setgray(0.5);
+  ps_end(1);
+  std::string eps = test::captured;
+  test::reset_library();
+  test::TempDir dir;
+  test::write_file(dir.file("figure.eps"), eps);
+  test::Outcome outcome = test::run({"epstool", "--dump", dir.file("figure.eps")});
+  ASSERT_EQ(outcome.status, 0) << "epstool (package epstool) is needed: " << outcome.err;
+  std::string report = outcome.out + outcome.err;
+  EXPECT_EQ(report.find("DSC Error"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Warning"), std::string::npos) << report;
+  EXPECT_NE(report.find("DSC EPSF"), std::string::npos) << report;
+  EXPECT_NE(report.find("boundingbox 10 20 101 201\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("hiresboundingbox 10.500000 20.250000 100.750000 200.125000\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("pages 1\n"), std::string::npos) << report;
+}
