@@ -68,6 +68,8 @@ int ps_init(int callback_only, int structured, const char *title,
   }
   ps_dsc_comment("EndProlog", nullptr);
   if (ps_state.structured == 1) {
+    store_text(&ps_state.page_fonts, nullptr);
+    store_text(&ps_state.document_fonts, nullptr);
     ps_font_list_add(&ps_state.page_fonts, "%%PageFonts:");
     ps_font_list_add(&ps_state.document_fonts, "%%DocumentFonts:");
   }

@@ -43,9 +43,11 @@ void ps_font_matrix(const char *name, const double *matrix) {
   emit(*array);
   selection->push('/').append(name).append(" ssf");
   emit_line(*selection);
+  // Only lists that a document started, with their keyword, take names: a
+  // list begun by a bare name would be written as a line of PostScript.
   if (ps_state.structured == 1) {
-    ps_font_list_add(&ps_state.page_fonts, name);
-    ps_font_list_add(&ps_state.document_fonts, name);
+    if (ps_state.page_fonts) ps_font_list_add(&ps_state.page_fonts, name);
+    if (ps_state.document_fonts) ps_font_list_add(&ps_state.document_fonts, name);
   }
 }
 

@@ -162,8 +162,10 @@ TEST(Lifecycle, OutputThatCannotBeOpened) {
   test::reset_library();
   test::TempDir dir;
   ps_set_output(dir.file("missing/DOC.PS").c_str());
+  ps_set_writer(test::capture_writer);
   EXPECT_EQ(ps_init(0, 1, "T", nullptr, nullptr, nullptr, nullptr, nullptr, 0), 0);
   EXPECT_EQ(ps_state.is_open, 0);
+  EXPECT_TRUE(test::writes.empty());
   EXPECT_EQ(ps_emit("x"), 0);
   EXPECT_EQ(ps_error, PS_ERR_NOT_OPEN);
   test::reset_library();

@@ -123,3 +123,13 @@ TEST(Fonts, RecordedEvenWithoutAnOpenDocument) {
   ps_state.is_open = 1;
   EXPECT_EQ(page_fonts(), "%%PageFonts: Courier Helvetica Symbol ");
 }
+
+TEST(Fonts, SelectionBetweenDocumentsLeavesTheNextListsIntact) {
+  test::whole_document(1, [] {});
+  ps_state.structured = 1;  // as a structured document leaves it
+  ps_font("Helvetica", 10, 0);
+  EXPECT_EQ(ps_state.page_fonts, nullptr);
+  std::string next = test::whole_document(1, [] { ps_font("Helvetica", 10, 0); });
+  EXPECT_NE(next.find("\n%%PageFonts: Courier Helvetica \nshowpage\n"), std::string::npos);
+  EXPECT_NE(next.find("\n%%DocumentFonts: Courier Helvetica \n"), std::string::npos);
+}
