@@ -5,20 +5,30 @@ using namespace veldris;
 
 namespace {
 
+// The modes every opening resets; their values at program start are the same.
+constexpr void reset_modes(ps_state_t &s) {
+  s.draw_mode = 1;
+  s.fill_mode = 0;
+  s.pattern = 1;
+  s.pattern_on_fill = 1;
+  s.pattern_on_stroke = 0;
+  s.keep_path = 0;
+  s.eoj_char = 4;
+  s.loop_depth = 0;
+  s.separator = ' ';
+  s.copies = 1;
+  s.inverted_y = 0;
+  s.orientation = 1;
+}
+
 // Computed at compile time, so the state holds its initial values before any
 // code of the host program runs.
 constexpr ps_state_t initial_state() {
   ps_state_t s{};
+  reset_modes(s);
   s.ps_writer = ps_file_writer;
   s.default_output_name = "DEFAULT.PS";
   s.precision = 3;
-  s.separator = ' ';
-  s.copies = 1;
-  s.eoj_char = 4;
-  s.draw_mode = 1;
-  s.pattern = 1;
-  s.pattern_on_fill = 1;
-  s.orientation = 1;
   s.header_line = "%!PS-Adobe-2.0";
   s.eps_version = "EPSF-1.2";
   return s;
@@ -32,20 +42,7 @@ ps_state_t ps_state = initial_state();
 
 int16_t ps_error = PS_OK;
 
-void ps_reset_modes(void) {
-  ps_state.draw_mode = 1;
-  ps_state.fill_mode = 0;
-  ps_state.pattern = 1;
-  ps_state.pattern_on_fill = 1;
-  ps_state.pattern_on_stroke = 0;
-  ps_state.keep_path = 0;
-  ps_state.eoj_char = 4;
-  ps_state.loop_depth = 0;
-  ps_state.separator = ' ';
-  ps_state.copies = 1;
-  ps_state.inverted_y = 0;
-  ps_state.orientation = 1;
-}
+void ps_reset_modes(void) { reset_modes(ps_state); }
 
 int ps_set_output(const char *name) {
   return store_text(&ps_state.output_name, name) ? 1 : 0;
