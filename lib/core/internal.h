@@ -123,9 +123,9 @@ FILE *output_open(const char *name);
 // spooler client, reported a failure.
 bool output_close(FILE *stream);
 
-// The print spooler's client (lp, else lpr), fed through a pipe.
+// The print spooler's client (lp, else lpr), fed through a pipe; closing
+// waits for the client and fails when it did.
 FILE *spooler_open();
-bool spooler_write(FILE *pipe, const char *text);
 bool spooler_close(FILE *pipe);
 
 // The 24-character local date text, with English day and month names.

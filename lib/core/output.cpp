@@ -38,6 +38,5 @@ extern "C" int ps_file_writer(const char *text) {
   // Once a write has failed, bytes of the document are lost: every later
   // text is reported as failed too, though the stream's buffer may take it.
   if (!out || !text || std::ferror(out)) return 1;
-  if (to_spooler) return spooler_write(out, text) ? 0 : 1;
   return std::fputs(text, out) == EOF ? 1 : 0;
 }

@@ -19,6 +19,7 @@ namespace veldris {
 namespace {
 
 pid_t client = -1;
+int client_input = -1;  // our end of the pipe
 
 // A client that exits early closes the pipe, and the next write would raise
 // SIGPIPE, whose default action ends the whole program.  The signal is held
@@ -59,6 +60,27 @@ pid_t start_client(const char *program, int input) {
   return pid;
 }
 
+// The stream's buffer reaches the pipe only here, so the signal is held back
+// once per block of the document, not once per token.
+ssize_t write_to_client(void *cookie, const char *bytes, size_t size) {
+  int fd = *static_cast<int *>(cookie);
+  HoldSigpipe hold;
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return done ? static_cast<ssize_t>(done) : -1;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+int close_pipe(void *cookie) {
+  int fd = *static_cast<int *>(cookie);
+  *static_cast<int *>(cookie) = -1;
+  return close(fd);
+}
+
 }  // namespace
 
 FILE *spooler_open() {
@@ -67,26 +89,22 @@ FILE *spooler_open() {
   client = start_client("lp", ends[0]);
   if (client < 0) client = start_client("lpr", ends[0]);
   close(ends[0]);
-  FILE *stream = client < 0 ? nullptr : fdopen(ends[1], "w");
+  FILE *stream = nullptr;
+  if (client >= 0) {
+    client_input = ends[1];
+    stream = fopencookie(&client_input, "w", {nullptr, write_to_client, nullptr, close_pipe});
+  }
   if (!stream) {
     close(ends[1]);
+    client_input = -1;
     if (client >= 0) waitpid(client, nullptr, 0);
     client = -1;
   }
   return stream;
 }
 
-bool spooler_write(FILE *pipe, const char *text) {
-  HoldSigpipe hold;
-  return std::fputs(text, pipe) != EOF;
-}
-
 bool spooler_close(FILE *pipe) {
-  bool closed;
-  {
-    HoldSigpipe hold;
-    closed = std::fclose(pipe) == 0;
-  }
+  bool closed = std::fclose(pipe) == 0;
   int status = 0;
   pid_t waited;
   do {
