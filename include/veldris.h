@@ -309,14 +309,94 @@ VELDRIS_API int ps_rotate(double angle, const double *matrix);
 VELDRIS_API int ps_scale(double sx, double sy, const double *matrix);
 
 /* ------------------------------------------------------------------------
+ * Paths and shapes
+ *
+ * Bare path operators append to the current path and return 1 when their
+ * line was written.  Shapes start a new path ("np") in automatic draw mode
+ * and paint themselves by the painting modes (ps_paint); in manual mode they
+ * only append their path.  A call whose numbers are not finite writes
+ * nothing and sets PS_ERR_ARGUMENT.
+ * ------------------------------------------------------------------------ */
+
+VELDRIS_API int ps_moveto(double x, double y);                  /* x y m */
+VELDRIS_API int ps_lto(double x, double y);                     /* x y lto */
+VELDRIS_API int ps_rlt(double dx, double dy);                   /* dx dy rlt */
+VELDRIS_API int ps_curveto(double x1, double y1, double x2, double y2, double x3,
+                           double y3);                          /* ... curveto */
+VELDRIS_API int ps_arc_op(double x, double y, double r, double a1, double a2);  /* arc */
+VELDRIS_API int ps_arcn_op(double x, double y, double r, double a1, double a2); /* arcn */
+VELDRIS_API int ps_arcto_op(double x1, double y1, double x2, double y2,
+                            double r); /* arcto; its four results stay on the stack */
+
+/* A straight line, stroked even when filling. */
+VELDRIS_API void ps_line(double x1, double y1, double x2, double y2);
+/* A straight line from the current point, absolute or relative. */
+VELDRIS_API void ps_lineto(double x, double y);
+VELDRIS_API void ps_rlineto(double dx, double dy);
+/* The closed rectangle with corners (x1, y1) and (x2, y2). */
+VELDRIS_API void ps_rectangle(double x1, double y1, double x2, double y2);
+/* The rectangle, filled with the current pattern whatever the fill mode. */
+VELDRIS_API void ps_filled_rectangle(double x1, double y1, double x2, double y2);
+/* Counter-clockwise arc about (x, y) from angle a1 to a2; the radius last. */
+VELDRIS_API void ps_arc(double x, double y, double a1, double a2, double r);
+/* Elliptical arc about (x, y) with radii rx, ry, turned by rot degrees; it
+ * paints itself by the fill mode in every draw mode.  A zero radius is
+ * refused with PS_ERR_ARGUMENT and writes nothing. */
+VELDRIS_API void ps_ellipse(double x, double y, double a1, double a2, double rx, double ry,
+                            double rot);
+/* Cubic Bezier curve from (x0, y0) through two control points to (x3, y3). */
+VELDRIS_API void ps_curve(double x0, double y0, double x1, double y1, double x2, double y2,
+                          double x3, double y3);
+/* Polyline through count points (at least 1; fewer is refused with
+ * PS_ERR_ARGUMENT), closed when closed is nonzero. */
+VELDRIS_API void ps_polyline(int count, const ps_point *points, int closed);
+/* Polyline of count displacements from the current point (0 or more). */
+VELDRIS_API void ps_rpolyline(int count, const ps_point *points, int closed);
+/* Chain of count/3 Bezier curves from (x0, y0), three points a curve. */
+VELDRIS_API void ps_bezier(double x0, double y0, int count, const ps_point *points,
+                           int closed);
+/* Replaces the clipping path by the closed polygon of count points; fewer
+ * than three write nothing. */
+VELDRIS_API void ps_clip_polygon(int count, const ps_point *points);
+
+/* ------------------------------------------------------------------------
  * Painting and fill patterns
  * ------------------------------------------------------------------------ */
 
-/* Paints the current path by the painting modes (automatic draw mode only). */
+/* In automatic draw mode: "cpxy", the fill or stroke that kind (0 stroke,
+ * 1 fill, 2 by the fill mode) and the painting modes ask for, "cpm".
+ * Writes nothing in manual mode. */
 VELDRIS_API void ps_paint(ps_paint_kind kind);
 
-/* Writes "n sp": installs fill pattern n.  Result as ps_emit. */
+/* Writes "n sp": installs fill pattern n (0 white to 1 black; 0 to 15). */
 VELDRIS_API int ps_setpattern(int n);
+VELDRIS_API int ps_stroke(void); /* sk */
+VELDRIS_API int ps_fill(void);   /* fill */
+
+/* ------------------------------------------------------------------------
+ * Dash patterns
+ * ------------------------------------------------------------------------ */
+
+/* One dash pattern: dash and gap lengths in points at scale 1. */
+typedef struct ps_dash_entry {
+  float lengths[6];
+  int16_t count; /* lengths in use; 0 or less is a solid line */
+} ps_dash_entry;
+
+#define PS_DASH_PATTERNS 10
+
+/* Entries 0 (solid) to 7 are predefined, 8 and 9 start solid; redefinitions
+ * hold for the rest of the program. */
+VELDRIS_API extern ps_dash_entry ps_dash_table[PS_DASH_PATTERNS];
+
+/* Writes the setdash line of entry index (0 to 9) with every length times
+ * scale; another index writes nothing. */
+VELDRIS_API void ps_set_dash(int index, double scale, double offset);
+/* Stores up to six lengths into entry index.  Returns 1 stored, 0 refused
+ * (index outside 0 to 9). */
+VELDRIS_API int ps_define_dash(int index, const double *lengths, int count);
+/* Writes "[ l1 l2 ... ] offset setdash".  Result as ps_emit. */
+VELDRIS_API int ps_setdash(const double *lengths, int count, double offset);
 
 /* ------------------------------------------------------------------------
  * Fonts
@@ -337,6 +417,21 @@ VELDRIS_API int ps_findfont(const char *name);     /* /name findfont */
 VELDRIS_API int ps_makefont(const double *matrix); /* [ ... ] makefont */
 VELDRIS_API int ps_scalefont(double size);         /* size scalefont */
 VELDRIS_API int ps_setfont(void);                  /* setfont */
+
+/* ------------------------------------------------------------------------
+ * Text placement: one line each, in the current font.  align is 'l' (the
+ * text starts at x), 'c' (centred on x) or 'r' (ends at x); another value
+ * writes nothing and sets PS_ERR_ARGUMENT.  Result 1 when the line was
+ * written.
+ * ------------------------------------------------------------------------ */
+
+VELDRIS_API int ps_text(double x, double y, int align, const char *text);
+/* Squeezed to no more than width (never enlarged; 0 or less: no squeeze). */
+VELDRIS_API int ps_text_fit(double x, double y, int align, double width, const char *text);
+/* On a baseline turned by angle degrees about (x, y). */
+VELDRIS_API int ps_text_rot(double x, double y, int align, double angle, const char *text);
+VELDRIS_API int ps_text_rotfit(double x, double y, int align, double width, double angle,
+                               const char *text);
 
 #ifdef __cplusplus
 }

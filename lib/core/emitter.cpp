@@ -31,6 +31,7 @@ extern "C" void ps_emit_numbers(const double *values, int count) {
     ps_error = PS_ERR_ARGUMENT;
     return;
   }
+  if (!finite(values, count)) return;
   for (int i = 0; i < count; ++i) {
     Line number;
     put_number(*number, values[i]);
@@ -80,10 +81,19 @@ extern "C" int ps_op5(double a, double b, double c, double d, double e,
 
 namespace veldris {
 
-int emit(const Buffer &token) { return token.ok() ? ps_emit(token.c_str()) : 0; }
+namespace {
+
+bool writable(const Buffer &text) {
+  if (text.refused()) ps_error = PS_ERR_ARGUMENT;
+  return text.ok();
+}
+
+}  // namespace
+
+int emit(const Buffer &token) { return writable(token) ? ps_emit(token.c_str()) : 0; }
 
 int emit_line(const Buffer &line) {
-  return line.ok() ? ps_emit_line(line.c_str()) : 0;
+  return writable(line) ? ps_emit_line(line.c_str()) : 0;
 }
 
 }  // namespace veldris

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "veldris.h"
 
@@ -24,7 +25,10 @@ bool store_text(char **field, const char *text);
 // --- Growing text buffer ------------------------------------------------------
 
 // A text that grows as needed and is always NUL-terminated.  When memory runs
-// out it stops growing and reports !ok(); the emitter then leaves it out.
+// out it stops growing and reports !ok(); the emitter then leaves it out.  A
+// number that is not finite would be read as a name by the interpreter, so
+// it refuses the whole text: the emitter writes nothing and reports
+// PS_ERR_ARGUMENT.
 class Buffer {
  public:
   Buffer() = default;
@@ -34,10 +38,12 @@ class Buffer {
 
   void clear() {
     size_ = 0;
-    failed_ = false;
+    failed_ = refused_ = false;
     if (data_) data_[0] = '\0';
   }
-  bool ok() const { return !failed_; }
+  bool ok() const { return !failed_ && !refused_; }
+  bool refused() const { return refused_; }
+  void refuse() { refused_ = true; }
   std::size_t size() const { return size_; }
   const char *c_str() const { return data_ ? data_ : ""; }
 
@@ -58,6 +64,7 @@ class Buffer {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   bool failed_ = false;
+  bool refused_ = false;
 };
 
 // A scratch buffer for building one line, borrowed from a small pool so that
@@ -101,12 +108,24 @@ void put_literal(Buffer &out, const char *text);
 int emit(const Buffer &token);
 int emit_line(const Buffer &line);
 
+// For calls that write several tokens of one line: false, with
+// PS_ERR_ARGUMENT, when a number is not finite, so that no part of the line
+// is written.
+bool finite(std::initializer_list<double> numbers);
+bool finite(const double *numbers, int count);
+
 // A text argument the call cannot do without is missing.
 inline bool missing(const char *text) {
   if (text) return false;
   ps_error = PS_ERR_ARGUMENT;
   return true;
 }
+
+// --- Painting -----------------------------------------------------------------
+
+// The fill and the stroke of automatic painting, without "cpxy" and "cpm".
+void ps_paint_fill();
+void ps_paint_stroke();
 
 // --- Document pieces ----------------------------------------------------------
 

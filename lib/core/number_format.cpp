@@ -1,11 +1,16 @@
 // The one number formatter of the library, and the array form built on it.
 #include <charconv>
+#include <cmath>
 
 #include "core/internal.h"
 
 namespace veldris {
 
 void put_number(Buffer &out, double value, int precision) {
+  if (!std::isfinite(value)) {
+    out.refuse();
+    return;
+  }
   if (precision < 0) precision = 6;
   // Fixed notation never needs more than the 309 integer digits of the
   // largest double, a sign, a point and the decimals.
@@ -28,6 +33,19 @@ void put_array(Buffer &out, const double *values, int count) {
   out.append("[ ");
   for (int i = 0; i < count; ++i) put_number(out, values[i]), out.push(' ');
   out.append("] ");
+}
+
+bool finite(const double *numbers, int count) {
+  for (int i = 0; i < count; ++i)
+    if (!std::isfinite(numbers[i])) {
+      ps_error = PS_ERR_ARGUMENT;
+      return false;
+    }
+  return true;
+}
+
+bool finite(std::initializer_list<double> numbers) {
+  return finite(numbers.begin(), static_cast<int>(numbers.size()));
 }
 
 }  // namespace veldris

@@ -60,8 +60,12 @@ int ps_save(void) { return ps_emit_line("save"); }
 int ps_restore(void) { return ps_emit_line("restore"); }
 
 int ps_translate(double x, double y, const double *matrix) {
+  // With the pixel lock on, the prolog's "tr" hands its operands to
+  // "transform", which would take the matrix as its own and translate the
+  // page.  The matrix form therefore calls the operator itself, which
+  // returns the translated matrix and leaves the page alone.
   const double operands[] = {x, y};
-  return transform_line(operands, 2, matrix, "tr");
+  return transform_line(operands, 2, matrix, matrix ? "translate" : "tr");
 }
 
 int ps_rotate(double angle, const double *matrix) {

@@ -38,6 +38,7 @@ void ps_font_matrix(const char *name, const double *matrix) {
     ps_error = PS_ERR_ARGUMENT;
     return;
   }
+  if (!finite(matrix, 6)) return;
   Line array, selection;
   put_array(*array, matrix, 6);
   emit(*array);

@@ -50,7 +50,7 @@ TEST(Operators, EachCallWritesItsLine) {
       {"translate", [] { return ps_translate(306, 396, nullptr); }, "306.000 396.000 tr"},
       {"translate p0", [] { return ps_translate(10.25, 20, nullptr); }, "10 20 tr", 0},
       {"translate matrix", [] { return ps_translate(1, 2, kSkewed); },
-       "1.000 2.000 [ 2.000 0.500 -0.500 2.000 10.000 -20.000 ] tr"},
+       "1.000 2.000 [ 2.000 0.500 -0.500 2.000 10.000 -20.000 ] translate"},
       {"rotate", [] { return ps_rotate(-90, nullptr); }, "-90.000 rot"},
       {"rotate matrix", [] { return ps_rotate(45, kIdentity); },
        "45.000 [ 1.000 0.000 0.000 1.000 0.000 0.000 ] rot"},

@@ -1,11 +1,17 @@
 #include "ghostscript.h"
 
+#include <cstdlib>
+#include <sstream>
+
+#include "capture.h"
+
 namespace test {
 
 Outcome ghostscript(const std::string &path, const std::string &device,
                     const std::vector<std::string> &extra) {
+  // The library's pages are letter size; Ghostscript's own default may be A4.
   std::vector<std::string> argv = {VELDRIS_GHOSTSCRIPT, "-q", "-dSAFER", "-dBATCH",
-                                   "-dNOPAUSE", "-sDEVICE=" + device};
+                                   "-dNOPAUSE", "-sPAPERSIZE=letter", "-sDEVICE=" + device};
   argv.insert(argv.end(), extra.begin(), extra.end());
   argv.push_back(path);
   return run(argv);
@@ -24,6 +30,52 @@ std::string render_errors_of_text(const std::string &document) {
   TempDir dir;
   write_file(dir.file("doc.ps"), document);
   return render_errors(dir.file("doc.ps"));
+}
+
+namespace {
+
+std::string attribute(const std::string &tag, const std::string &name) {
+  std::size_t at = tag.find(" " + name + "=\"");
+  if (at == std::string::npos) return "";
+  at += name.size() + 3;
+  return tag.substr(at, tag.find('"', at) - at);
+}
+
+std::string unescape(std::string text) {
+  const std::pair<const char *, const char *> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+  for (const auto &[entity, plain] : entities)
+    for (std::size_t at; (at = text.find(entity)) != std::string::npos;)
+      text.replace(at, std::string(entity).size(), plain);
+  return text;
+}
+
+}  // namespace
+
+std::vector<TextRun> text_runs(const std::string &path) {
+  Outcome outcome = ghostscript(path, "txtwrite", {"-dTextFormat=0", "-sOutputFile=-"});
+  std::vector<TextRun> runs;
+  int page = 0;
+  for (const std::string &line : split_lines(outcome.out)) {
+    std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) continue;
+    std::string tag = line.substr(start);
+    if (tag.rfind("<page", 0) == 0) {
+      ++page;
+    } else if (tag.rfind("<span ", 0) == 0) {
+      TextRun run;
+      run.page = page;
+      std::istringstream box(attribute(tag, "bbox"));
+      box >> run.x0 >> run.y0 >> run.x1 >> run.y1;
+      run.y0 = 792 - run.y0;
+      run.y1 = 792 - run.y1;
+      run.size = std::atof(attribute(tag, "size").c_str());
+      runs.push_back(run);
+    } else if (tag.rfind("<char ", 0) == 0 && !runs.empty()) {
+      runs.back().text += unescape(attribute(tag, "c"));
+    }
+  }
+  return runs;
 }
 
 }  // namespace test

@@ -20,4 +20,15 @@ std::string render_errors(const std::string &path);
 // Renders a document given as text.
 std::string render_errors_of_text(const std::string &document);
 
+// A run of text as Ghostscript placed it: the page (from 1), the start and
+// end of its baseline in points from the lower left corner of a letter
+// sheet (whole points), its characters and its size.
+struct TextRun {
+  int page = 0;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::string text;
+  double size = 0;
+};
+std::vector<TextRun> text_runs(const std::string &path);
+
 }  // namespace test

@@ -1,0 +1,54 @@
+// Dash patterns: a table of ten, selected by index and scale.
+#include "core/internal.h"
+
+using namespace veldris;
+
+extern "C" {
+
+ps_dash_entry ps_dash_table[PS_DASH_PATTERNS] = {
+    {{0, 0, 0, 0, 0, 0}, 0},  // solid
+    {{1, 0, 0, 0, 0, 0}, 1},
+    {{3, 1, 0, 0, 0, 0}, 2},
+    {{1, 3, 0, 0, 0, 0}, 2},
+    {{3, 1, 1, 1, 0, 0}, 4},
+    {{3, 3, 1, 3, 0, 0}, 4},
+    {{3, 3, 3, 3, 1, 3}, 6},
+    {{3, 3, 1, 3, 1, 3}, 6},
+    {{0, 0, 0, 0, 0, 0}, 0},
+    {{0, 0, 0, 0, 0, 0}, 0},
+};
+
+int ps_setdash(const double *lengths, int count, double offset) {
+  if (count > 0 && !lengths) {
+    ps_error = PS_ERR_ARGUMENT;
+    return 0;
+  }
+  Line line;
+  put_array(*line, lengths, count);
+  put_number(*line, offset);
+  line->append(" setdash");
+  return emit_line(*line);
+}
+
+void ps_set_dash(int index, double scale, double offset) {
+  if (index < 0 || index >= PS_DASH_PATTERNS) return;
+  const ps_dash_entry &entry = ps_dash_table[index];
+  double scaled[6];
+  for (int i = 0; i < 6; ++i) scaled[i] = static_cast<double>(entry.lengths[i]) * scale;
+  ps_setdash(scaled, entry.count < 6 ? entry.count : 6, offset);
+}
+
+int ps_define_dash(int index, const double *lengths, int count) {
+  if (index < 0 || index >= PS_DASH_PATTERNS) return 0;
+  if (count > 6) count = 6;
+  if (count > 0 && !lengths) {
+    ps_error = PS_ERR_ARGUMENT;
+    return 0;
+  }
+  ps_dash_entry &entry = ps_dash_table[index];
+  for (int i = 0; i < count; ++i) entry.lengths[i] = static_cast<float>(lengths[i]);
+  entry.count = static_cast<int16_t>(count);
+  return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,218 @@
+// Path operators and the shapes that paint themselves.
+#include "core/internal.h"
+
+using namespace veldris;
+
+namespace {
+
+bool automatic() { return ps_state.draw_mode == 1; }
+
+// "np" begins a shape of its own only in automatic mode; in manual mode the
+// shape adds to the caller's path.
+void begin_shape() {
+  if (automatic()) ps_newpath();
+}
+
+int numbers_line(std::initializer_list<double> numbers, const char *op) {
+  Line line;
+  for (double n : numbers) put_number(*line, n), line->push(' ');
+  line->append(op);
+  return emit_line(*line);
+}
+
+// The points of a polyline or Bezier chain as an array literal, five pairs
+// to a line.  The array is opened here; the caller closes it.
+void point_block(const ps_point *points, int first, int count) {
+  ps_emit_line("[");
+  for (int i = first; i < count; ++i) {
+    Line pair;
+    put_number(*pair, points[i].x);
+    pair->push(' ');
+    put_number(*pair, points[i].y);
+    emit(*pair);
+    if ((i - first) % 5 == 4 || i == count - 1) ps_emit_line("");
+  }
+}
+
+// Point arrays are streamed a token at a time: every number is checked
+// before the first is written, so that a refused point cannot leave half a
+// block in the document.
+bool points_usable(const ps_point *points, int count) {
+  if (count > 0 && !points) {
+    ps_error = PS_ERR_ARGUMENT;
+    return false;
+  }
+  for (int i = 0; i < count; ++i)
+    if (!finite({points[i].x, points[i].y})) return false;
+  return true;
+}
+
+int count_line(int count, std::initializer_list<double> numbers, const char *op,
+               const char *before = "") {
+  Line line;
+  line->append(before);
+  put_int(*line, count);
+  for (double n : numbers) line->push(' '), put_number(*line, n);
+  line->push(' ').append(op);
+  return emit_line(*line);
+}
+
+void finish(int closed, ps_paint_kind kind) {
+  if (closed) ps_closepath();
+  ps_paint(kind);
+}
+
+}  // namespace
+
+extern "C" {
+
+int ps_moveto(double x, double y) { return numbers_line({x, y}, "m"); }
+int ps_lto(double x, double y) { return numbers_line({x, y}, "lto"); }
+int ps_rlt(double dx, double dy) { return numbers_line({dx, dy}, "rlt"); }
+
+int ps_curveto(double x1, double y1, double x2, double y2, double x3, double y3) {
+  return numbers_line({x1, y1, x2, y2, x3, y3}, "curveto");
+}
+
+int ps_arc_op(double x, double y, double r, double a1, double a2) {
+  return numbers_line({x, y, r, a1, a2}, "arc");
+}
+
+int ps_arcn_op(double x, double y, double r, double a1, double a2) {
+  return numbers_line({x, y, r, a1, a2}, "arcn");
+}
+
+int ps_arcto_op(double x1, double y1, double x2, double y2, double r) {
+  return numbers_line({x1, y1, x2, y2, r}, "arcto");
+}
+
+void ps_line(double x1, double y1, double x2, double y2) {
+  if (!finite({x1, y1, x2, y2})) return;
+  begin_shape();
+  ps_moveto(x1, y1);
+  ps_lto(x2, y2);
+  ps_paint(0);
+}
+
+void ps_lineto(double x, double y) {
+  if (!finite({x, y})) return;
+  ps_lto(x, y);
+  ps_paint(0);
+}
+
+void ps_rlineto(double dx, double dy) {
+  if (!finite({dx, dy})) return;
+  ps_rlt(dx, dy);
+  ps_paint(0);
+}
+
+void ps_rectangle(double x1, double y1, double x2, double y2) {
+  if (!finite({x1, y1, x2, y2})) return;
+  begin_shape();
+  ps_moveto(x1, y1);
+  ps_lto(x1, y2);
+  ps_lto(x2, y2);
+  ps_lto(x2, y1);
+  ps_closepath();
+  ps_paint(2);
+}
+
+void ps_filled_rectangle(double x1, double y1, double x2, double y2) {
+  int16_t fill_mode = ps_state.fill_mode;
+  int16_t pattern_on_fill = ps_state.pattern_on_fill;
+  ps_state.fill_mode = 1;
+  ps_state.pattern_on_fill = 1;
+  ps_rectangle(x1, y1, x2, y2);
+  ps_state.fill_mode = fill_mode;
+  ps_state.pattern_on_fill = pattern_on_fill;
+}
+
+void ps_arc(double x, double y, double a1, double a2, double r) {
+  if (!finite({x, y, a1, a2, r})) return;
+  begin_shape();
+  ps_arc_op(x, y, r, a1, a2);
+  ps_paint(2);
+}
+
+void ps_ellipse(double x, double y, double a1, double a2, double rx, double ry, double rot) {
+  // The squeeze is ry/rx one way and rx/ry back: a zero radius would write
+  // an infinite factor.  Such an ellipse has no area and is not drawn.
+  if (!finite({x, y, a1, a2, rx, ry, rot})) return;
+  if (rx == 0 || ry == 0) {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
+  ps_newpath();
+  ps_translate(x, y, nullptr);
+  ps_rotate(rot, nullptr);
+  ps_scale(1, ry / rx, nullptr);
+  ps_arc(0, 0, a1, a2, rx);
+  ps_scale(1, rx / ry, nullptr);
+  ps_rotate(-rot, nullptr);
+  ps_translate(-x, -y, nullptr);
+  bool keep = ps_state.keep_path == 1;
+  if (keep) ps_gsave();
+  ps_state.fill_mode == 1 ? ps_fill() : ps_stroke();
+  if (keep) ps_grestore();
+}
+
+void ps_curve(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
+              double y3) {
+  if (!finite({x0, y0, x1, y1, x2, y2, x3, y3})) return;
+  begin_shape();
+  ps_moveto(x0, y0);
+  ps_curveto(x1, y1, x2, y2, x3, y3);
+  ps_paint(2);
+}
+
+void ps_polyline(int count, const ps_point *points, int closed) {
+  // The first point is where the line starts: without one there is nothing
+  // to draw.
+  if (count < 1) {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
+  if (!points_usable(points, count)) return;
+  point_block(points, 1, count);
+  ps_emit_line("]");
+  count_line(count - 1, {points[0].x, points[0].y}, "p");
+  finish(closed, 2);
+}
+
+void ps_rpolyline(int count, const ps_point *points, int closed) {
+  // A negative count would reach "repeat", which the interpreter rejects.
+  if (count < 0) {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
+  if (!points_usable(points, count)) return;
+  point_block(points, 0, count);
+  ps_emit_line("]");
+  count_line(count, {}, "rp");
+  finish(closed, 2);
+}
+
+void ps_bezier(double x0, double y0, int count, const ps_point *points, int closed) {
+  if (count < 0) {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
+  if (!points_usable(points, count) || !finite({x0, y0})) return;
+  point_block(points, 0, count);
+  count_line(count / 3, {x0, y0}, "bez", "] ");
+  finish(closed, 2);
+}
+
+void ps_clip_polygon(int count, const ps_point *points) {
+  if (count < 3 || !points_usable(points, count)) return;
+  ps_newpath();
+  ps_initclip();
+  point_block(points, 1, count);
+  ps_emit_line("]");
+  count_line(count - 1, {points[0].x, points[0].y}, "p");
+  ps_closepath();
+  ps_clip();
+  ps_newpath();
+}
+
+}  // extern "C"
