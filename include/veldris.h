@@ -399,6 +399,90 @@ VELDRIS_API int ps_define_dash(int index, const double *lengths, int count);
 VELDRIS_API int ps_setdash(const double *lengths, int count, double offset);
 
 /* ------------------------------------------------------------------------
+ * Page orientation and inverted Y axis
+ * ------------------------------------------------------------------------ */
+
+/* Turns the page to portrait (mode 1) or landscape (mode 2); width and
+ * height are those of the page in the new orientation (792, 612 for
+ * landscape letter).  The mode in force already: PS_ERR_SAME_ORIENTATION;
+ * another mode: PS_ERR_ARGUMENT; nothing is written then. */
+VELDRIS_API void ps_set_orientation(double width, double height, int mode);
+
+/* Toggles the inverted Y axis (y counted down from the top edge; height is
+ * the page's height in its orientation) and selects 12-point Courier,
+ * mirrored as the axis needs.  Returns 1 when the axis is now inverted. */
+VELDRIS_API int ps_invert_y(double height);
+
+/* "[ ... ]  setmatrix" and "initmatrix"; neither changes the library's
+ * orientation or axis.  Result as ps_emit. */
+VELDRIS_API int ps_setmatrix(const double *matrix);
+VELDRIS_API int ps_initmatrix(void);
+
+/* ------------------------------------------------------------------------
+ * Line printer: text lines flowing down the page by a fixed leading, with
+ * automatic page breaks.  Sizes and margins in inches.
+ * ------------------------------------------------------------------------ */
+
+/* The line-printer geometry, in points but for the margins. */
+typedef struct ps_lp_state_record {
+  uint8_t orientation; /* asked for by the last page-size call: 1 or 2 */
+  double page_width;   /* in that orientation */
+  double page_height;
+  double left;    /* where lines start */
+  double top;     /* baseline of the first line of a page */
+  double right;   /* right edge of the text area (lines are not cut) */
+  double bottom;  /* a baseline beyond it ends the page */
+  double leading; /* distance between baselines */
+  double x, y;    /* where the next line goes */
+  double margin_left, margin_top, margin_right, margin_bottom; /* inches */
+} ps_lp_state_t;
+
+VELDRIS_API extern ps_lp_state_t ps_lp_state;
+
+/* Starts the mode on a page of width by height inches, orientation 1
+ * portrait or 2 landscape, with 1-inch margins and a leading of 1/6 inch.
+ * Opens a document when none is open.  Returns 1 ready, 0 when no document
+ * could be opened (PS_ERR_NOT_OPEN). */
+VELDRIS_API int ps_lp_init(double width, double height, int orientation);
+VELDRIS_API int ps_lp_init_default(void); /* 8.5 by 11 inches, portrait */
+
+/* Changes the page size and orientation (another orientation than 2 is
+ * portrait) and computes the text area anew.  Returns 0 without a document
+ * (PS_ERR_NOT_OPEN). */
+VELDRIS_API int ps_lp_set_page_size(double width, double height, int orientation);
+VELDRIS_API void ps_lp_set_margins(double left, double top, double right, double bottom);
+VELDRIS_API void ps_lp_set_leading(double leading);
+
+/* Prints one line at the current position ('l', 'c' or 'r' at x) and moves
+ * down by the leading, ending the page when the position passes the bottom.
+ * A page the mode begins carries its page comment, orientation, axis and
+ * font, written before its first line. */
+VELDRIS_API void ps_lp_print(int align, const char *text);
+
+/* Moves the position (points); a position past the bottom ends the page. */
+VELDRIS_API void ps_lp_set_position(double x, double y);
+VELDRIS_API void ps_lp_form_feed(void); /* ends the page */
+VELDRIS_API void ps_lp_home(void);      /* back to the top left of the area */
+
+/* Ends the mode and the document, after a form feed when form_feed is
+ * nonzero; lines since the last page end are shown only then. */
+VELDRIS_API void ps_lp_end(int form_feed);
+
+/* ------------------------------------------------------------------------
+ * Repeat loops: the body written between the two calls is drawn count
+ * times by the printer, each pass moved, turned and scaled further.
+ * ------------------------------------------------------------------------ */
+
+/* Opens a loop block at origin (x, y); per pass: rotate by angle, translate
+ * by (dx, dy), scale by (sx, sy), each only when its magnitude exceeds 0.01
+ * (pass 0 and 0 for no scaling).  Returns 1 opened, 0 refused (nine loops
+ * open already, or no memory). */
+VELDRIS_API int ps_repeat(double x, double y, int count, double angle, double dx, double dy,
+                          double sx, double sy);
+/* Closes the innermost open loop; the current point is its origin after. */
+VELDRIS_API void ps_end_repeat(void);
+
+/* ------------------------------------------------------------------------
  * Fonts
  * ------------------------------------------------------------------------ */
 
@@ -432,6 +516,19 @@ VELDRIS_API int ps_text_fit(double x, double y, int align, double width, const c
 VELDRIS_API int ps_text_rot(double x, double y, int align, double angle, const char *text);
 VELDRIS_API int ps_text_rotfit(double x, double y, int align, double width, double angle,
                                const char *text);
+
+/* ------------------------------------------------------------------------
+ * Paragraphs
+ * ------------------------------------------------------------------------ */
+
+/* Sets text in the column from x to right, its first baseline one leading
+ * below y (leading 0: the height), in font name at size by height, aligned
+ * 'l', 'c', 'r' or 'j' (justified; the last line left).  The printer breaks
+ * the lines.  Another alignment, a refused font name or a number that is not
+ * finite: PS_ERR_ARGUMENT, nothing written. */
+VELDRIS_API void ps_paragraph(const char *name, double size, double height, double x,
+                              double y, double leading, double right, int alignment,
+                              const char *text);
 
 #ifdef __cplusplus
 }

@@ -9,6 +9,7 @@ extern "C" int ps_emit(const char *text) {
     ps_error = PS_ERR_NOT_OPEN;
     return 0;
   }
+  if (page_setup_owed) write_page_setup();
   ps_writer_fn write = ps_state.ps_writer ? ps_state.ps_writer : ps_file_writer;
   int failed = write(text);
   if (!failed && ps_state.separator != '\0') {

@@ -127,6 +127,22 @@ inline bool missing(const char *text) {
 void ps_paint_fill();
 void ps_paint_stroke();
 
+// --- Fonts ----------------------------------------------------------------------
+
+// Whether name can stand in a name literal; sets PS_ERR_ARGUMENT when not.
+bool valid_font_name(const char *name);
+// Writes the latest font selection again, on a page that starts without it.
+void reselect_font();
+
+// --- Pages the line-printer mode begins ---------------------------------------
+
+// After its page break the line-printer mode owes the next page a page
+// comment, its orientation, axis and font.  They are written before the
+// first token of the page, so that a document whose last page break is its
+// end writes nothing more.
+extern bool page_setup_owed;
+void write_page_setup();
+
 // --- Document pieces ----------------------------------------------------------
 
 constexpr int kPrologTextCount = 7;

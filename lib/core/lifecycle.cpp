@@ -31,6 +31,7 @@ int ps_init(int callback_only, int structured, const char *title,
   if (ps_state.is_open) ps_end(1);
 
   ps_state.page_count = 0;
+  page_setup_owed = false;
   if (structured == 1) {
     ps_state.structured = 1;
     ps_set_bbox(0, 0, 612, 792);
@@ -108,10 +109,14 @@ int ps_end_page(void) {
 
 void ps_end(int end_page) {
   if (ps_state.is_open != 1) {
+    page_setup_owed = false;
     ps_error = PS_ERR_NOT_OPEN;
     return;
   }
   if (end_page) ps_end_page();
+  // A page the line-printer mode began but nothing was written on is no
+  // page: the document ends where the last one did.
+  page_setup_owed = false;
   if (ps_state.eps_mode == 1) ps_restore();
   ps_write_trailer();
   ps_emit_char(ps_state.eoj_char);

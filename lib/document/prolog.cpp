@@ -4,6 +4,10 @@
 // are kept byte for byte: the stack comments below the text procedures hold
 // tab characters, and the fourth text starts with a newline so that one empty
 // line stands before "/lrotf".
+//
+// The paragraph procedures of the last two texts measure a line without its
+// trailing blanks, set a justified line without blanks left-aligned, and let
+// the line buffer grow beyond 512 characters.
 
 #include "core/internal.h"
 
@@ -273,43 +277,41 @@ const char kFontsAndFit[] = R"PS(% stack		y
 %				{text}
 
 %-----paragraph definitions
+%     a line is shown and measured without its trailing blanks,
+%     so that aligned lines end at the edge they are aligned to
+/ptrim {
+    spos
+    {
+        dup 0 gt {
+            dup 1 sub str exch get 8#040 eq
+        }
+        {
+            false
+        } ifelse
+        {1 sub} {exit} ifelse
+    } loop
+    str exch 0 exch getinterval
+} bind def
 /pl {
-    str show
+    ptrim show
 } bind def
 /pr {
-    pmaxx width sub py m str show
+    ptrim dup sw pop pmaxx exch sub py m show
 } bind def)PS";
 
 const char kParagraphs[] = R"PS(/pc {
-    pmaxx px sub width sub 2 div px add py m str show
+    ptrim dup sw pop pmaxx px sub exch sub 2 div px add py m show
 } bind def
+%     a justified line without a blank is set as a left-aligned one
 /pj {
-    {
-        str spos 1 sub get 8#040 eq {
-            spos 1 gt {
-                /spos spos 1 sub def
-            }
-            {
-                exit
-            } ifelse
-        }
-        {
-            exit
-        } ifelse
-    } loop
-    wcount -1 eq {
-        pl
+    ptrim
+    0 1 index {8#040 eq {1 add} if} forall
+    dup 0 eq wcount -1 eq or {
+        pop show
     }
     {
-        /wcount 0 def
-        0 1 spos 1 sub {
-            str exch get 8#040 eq {
-                /wcount wcount 1 add def
-            } if
-        } for
-        pmaxx px sub width sub wcount div
-        0 8#040 str 0 spos getinterval widthshow
-        /wcount 0 def
+        1 index sw pop pmaxx px sub exch sub exch div
+        0 8#040 4 -1 roll widthshow
     } ifelse
 } bind def
 /pardef {
@@ -322,6 +324,8 @@ const char kParagraphs[] = R"PS(/pc {
     px py m
     /wcount 0 def
     /str () def
+    /spos 0 def
+    /width 0 def
 } bind def
 /crlf {
     py plead sub
@@ -331,12 +335,13 @@ const char kParagraphs[] = R"PS(/pc {
 /parend {
     /wcount -1 def crlf str pshow pop /str () def
 } bind def
+%     the line buffer grows as the line needs
 /lp {
     wcount 0 eq {
-        /str 512 string def
-        dup /spos exch length def
-        dup /width exch sw pop def
-        str cvs pop
+        dup length 512 max string /str exch def
+        dup length /spos exch def
+        dup sw pop /width exch def
+        str exch 0 exch putinterval
         /wcount 1 def
     }
     {
@@ -348,6 +353,11 @@ const char kParagraphs[] = R"PS(/pc {
         {
             /wcount wcount 1 add def
             dup sw pop width add /width exch def
+            spos 1 index length add str length gt {
+                spos 1 index length add 2 mul string
+                dup 0 str 0 spos getinterval putinterval
+                /str exch def
+            } if
             dup str exch spos exch putinterval
             length spos add /spos exch def
         }

@@ -3,7 +3,7 @@
 
 using namespace veldris;
 
-namespace {
+namespace veldris {
 
 // A font name is written as a name literal "/name".  A blank, a control
 // character or a delimiter would end the literal there and have the rest of
@@ -19,7 +19,27 @@ bool valid_font_name(const char *name) {
   return true;
 }
 
+namespace {
+
+// The latest selection, for pages that must set their font themselves.
+Buffer latest_name;
+double latest_matrix[6];
+
+void write_selection(const char *name, const double *matrix) {
+  Line array, selection;
+  put_array(*array, matrix, 6);
+  emit(*array);
+  selection->push('/').append(name).append(" ssf");
+  emit_line(*selection);
+}
+
 }  // namespace
+
+void reselect_font() {
+  if (latest_name.size() && latest_name.ok()) write_selection(latest_name.c_str(), latest_matrix);
+}
+
+}  // namespace veldris
 
 extern "C" {
 
@@ -39,11 +59,10 @@ void ps_font_matrix(const char *name, const double *matrix) {
     return;
   }
   if (!finite(matrix, 6)) return;
-  Line array, selection;
-  put_array(*array, matrix, 6);
-  emit(*array);
-  selection->push('/').append(name).append(" ssf");
-  emit_line(*selection);
+  write_selection(name, matrix);
+  latest_name.clear();
+  latest_name.append(name);
+  std::memcpy(latest_matrix, matrix, sizeof latest_matrix);
   // Only lists that a document started, with their keyword, take names: a
   // list begun by a bare name would be written as a line of PostScript.
   if (ps_state.structured == 1) {

@@ -28,11 +28,13 @@ TEST(Prolog, SevenTextsEachEndedByOneNewline) {
   }
   test::reset_library();
   ASSERT_EQ(texts.size(), 7u);
-  const std::size_t lengths[] = {724, 1405, 829, 750, 649, 829, 1547};
-  for (int i = 0; i < 7; ++i) {
-    EXPECT_EQ(texts[i].size(), lengths[i]) << "text " << i + 1;
-    EXPECT_NE(texts[i].back(), '\n') << "text " << i + 1;
-  }
+  const std::size_t lengths[] = {724, 1405, 829, 750, 649};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(texts[i].size(), lengths[i]) << "text " << i + 1;
+  for (int i = 0; i < 7; ++i) EXPECT_NE(texts[i].back(), '\n') << "text " << i + 1;
+  // The sixth text holds the font and fit procedures unchanged before the
+  // paragraph procedures, which the last two texts define anew.
+  EXPECT_EQ(texts[5].find("%-----paragraph definitions\n"), 721u);
+  EXPECT_EQ(texts[6].rfind("/pc {\n", 0), 0u);
   EXPECT_EQ(texts[0].rfind("/setpatterndict 18 dict def\n", 0), 0u);
   EXPECT_EQ(texts[3].rfind("\n/lrotf {", 0), 0u);
   EXPECT_EQ(texts[4].rfind("% stack\t\ty\n", 0), 0u);

@@ -1,0 +1,53 @@
+// Portrait and landscape pages, and the Y axis turned upside down.
+#include "core/internal.h"
+
+using namespace veldris;
+
+extern "C" {
+
+void ps_set_orientation(double width, double height, int mode) {
+  if (mode != 1 && mode != 2) {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
+  if (mode == ps_state.orientation) {
+    ps_error = PS_ERR_SAME_ORIENTATION;
+    return;
+  }
+  if (!finite({width, height})) return;
+  // Turning a quarter counter-clockwise about the lower right corner, or
+  // clockwise about the upper left; with the axis flipped the two swap.
+  bool counter_clockwise = (mode == 2) != (ps_state.inverted_y == 1);
+  if (counter_clockwise) {
+    ps_translate(height, 0, nullptr);
+    ps_rotate(90, nullptr);
+  } else {
+    ps_translate(0, width, nullptr);
+    ps_rotate(-90, nullptr);
+  }
+  ps_state.orientation = static_cast<uint8_t>(mode);
+}
+
+int ps_invert_y(double height) {
+  if (!finite({height})) return ps_state.inverted_y;
+  ps_translate(0, height, nullptr);
+  ps_scale(1, -1, nullptr);
+  ps_state.inverted_y = ps_state.inverted_y ? 0 : 1;
+  ps_font("Courier", 12.0, 0.0);
+  return ps_state.inverted_y;
+}
+
+int ps_setmatrix(const double *matrix) {
+  if (!matrix) {
+    ps_error = PS_ERR_ARGUMENT;
+    return 0;
+  }
+  Line line;
+  put_array(*line, matrix, 6);
+  line->append(" setmatrix");
+  return emit_line(*line);
+}
+
+int ps_initmatrix(void) { return ps_emit_line("initmatrix"); }
+
+}  // extern "C"

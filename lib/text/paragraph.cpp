@@ -1,0 +1,42 @@
+// Paragraphs: the text cut into words, which the prolog's paragraph
+// procedures set line by line in the printer.
+#include "core/internal.h"
+
+using namespace veldris;
+
+extern "C" {
+
+void ps_paragraph(const char *name, double size, double height, double x, double y,
+                  double leading, double right, int alignment, const char *text) {
+  if (alignment != 'l' && alignment != 'c' && alignment != 'r' && alignment != 'j') {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
+  if (missing(text) || !valid_font_name(name) ||
+      !finite({size, height, x, y, leading, right}))
+    return;
+  if (leading == 0) leading = height;
+  if (ps_state.inverted_y) leading = 0 - leading;
+  ps_font(name, size, height);
+  const double numbers[] = {leading, x, y, right, 0};
+  ps_emit_numbers(numbers, 5);
+  Line definition;
+  definition->append("(p").push(static_cast<char>(alignment)).append(") pardef");
+  emit_line(*definition);
+  // A word is a run of characters other than the blank with the blanks that
+  // follow it: the printer measures and stretches them as part of the word.
+  for (const char *word = text; *word;) {
+    const char *end = word + std::strcspn(word, " ");
+    end += std::strspn(end, " ");
+    Line token;
+    token->append(word, static_cast<std::size_t>(end - word));
+    Line literal;
+    put_literal(*literal, token->c_str());
+    emit(*literal);
+    ps_emit_line("lp");
+    word = end;
+  }
+  ps_emit_line("parend");
+}
+
+}  // extern "C"
