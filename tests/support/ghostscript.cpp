@@ -78,4 +78,17 @@ std::vector<TextRun> text_runs(const std::string &path) {
   return runs;
 }
 
+std::vector<std::vector<double>> ink_boxes(const std::string &path) {
+  Outcome outcome = ghostscript(path, "bbox");
+  std::vector<std::vector<double>> boxes;
+  const std::string key = "%%HiResBoundingBox: ";
+  for (std::size_t at = 0; (at = outcome.err.find(key, at)) != std::string::npos; ++at) {
+    std::istringstream numbers(outcome.err.substr(at + key.size()));
+    std::vector<double> box(4);
+    numbers >> box[0] >> box[1] >> box[2] >> box[3];
+    boxes.push_back(box);
+  }
+  return boxes;
+}
+
 }  // namespace test

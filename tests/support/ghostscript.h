@@ -31,4 +31,8 @@ struct TextRun {
 };
 std::vector<TextRun> text_runs(const std::string &path);
 
+// The box around the marks of each page, as the bbox device measures it
+// (llx, lly, urx, ury in points).  Empty pages give no box.
+std::vector<std::vector<double>> ink_boxes(const std::string &path);
+
 }  // namespace test
