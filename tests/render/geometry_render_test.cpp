@@ -142,7 +142,7 @@ std::vector<double> line_ends(const std::string &document) {
   EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
   std::vector<double> ends;
   for (const std::string &line : test::split_lines(outcome.out))
-    if (line.rfind("end ", 0) == 0) ends.push_back(std::atof(line.c_str() + 4));
+    if (line.rfind("end ", 0) == 0) ends.push_back(test::number(line.substr(4)));
   return ends;
 }
 

@@ -1,11 +1,18 @@
 #include "ghostscript.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <sstream>
 
 #include "capture.h"
 
 namespace test {
+
+double number(const std::string &text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
 
 Outcome ghostscript(const std::string &path, const std::string &device,
                     const std::vector<std::string> &extra) {
@@ -69,7 +76,7 @@ std::vector<TextRun> text_runs(const std::string &path) {
       box >> run.x0 >> run.y0 >> run.x1 >> run.y1;
       run.y0 = 792 - run.y0;
       run.y1 = 792 - run.y1;
-      run.size = std::atof(attribute(tag, "size").c_str());
+      run.size = number(attribute(tag, "size"));
       runs.push_back(run);
     } else if (tag.rfind("<char ", 0) == 0 && !runs.empty()) {
       runs.back().text += unescape(attribute(tag, "c"));

@@ -8,6 +8,10 @@
 
 namespace test {
 
+// A number as the interpreter prints it, read whatever the locale (0 when
+// there is none).
+double number(const std::string &text);
+
 // Renders the document at path on the given device; extra arguments go
 // before the file.
 Outcome ghostscript(const std::string &path, const std::string &device = "nullpage",
