@@ -128,22 +128,10 @@ TEST(GeometryRender, ListingPagesStandAlone) {
 
 namespace {
 
-// Where each line of a paragraph ends: the interpreter reports the current
-// point after every show and widthshow.
+// Where each line of a paragraph ends.
 std::vector<double> line_ends(const std::string &document) {
   test::TempDir dir;
-  std::string path = saved(dir, "paragraph.ps", document);
-  test::Outcome outcome = test::ghostscript(
-      path, "nullpage",
-      {"-c",
-       "/show {show currentpoint pop (end ) print ==} bind def "
-       "/widthshow {widthshow currentpoint pop (end ) print ==} bind def",
-       "-f"});
-  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-  std::vector<double> ends;
-  for (const std::string &line : test::split_lines(outcome.out))
-    if (line.rfind("end ", 0) == 0) ends.push_back(test::number(line.substr(4)));
-  return ends;
+  return test::shown_line_ends(saved(dir, "paragraph.ps", document));
 }
 
 const char kProse[] =

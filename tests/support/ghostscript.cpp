@@ -1,5 +1,7 @@
 #include "ghostscript.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
@@ -83,6 +85,62 @@ std::vector<TextRun> text_runs(const std::string &path) {
     }
   }
   return runs;
+}
+
+std::vector<double> shown_line_ends(const std::string &path) {
+  Outcome outcome = ghostscript(
+      path, "nullpage",
+      {"-c",
+       "/show {show currentpoint pop (end ) print ==} bind def "
+       "/widthshow {widthshow currentpoint pop (end ) print ==} bind def",
+       "-f"});
+  std::vector<double> ends;
+  for (const std::string &line : split_lines(outcome.out))
+    if (line.rfind("end ", 0) == 0) ends.push_back(number(line.substr(4)));
+  return ends;
+}
+
+bool Raster::black(double x, double y) const {
+  int column = static_cast<int>(x * dpi / 72), row = static_cast<int>((792 - y) * dpi / 72);
+  if (column < 0 || row < 0 || column >= width || row >= height) return false;
+  int stride = (width + 7) / 8;
+  return bits[static_cast<std::size_t>(row * stride + column / 8)] & (0x80 >> (column % 8));
+}
+
+Raster raster(const std::string &path, int dpi, const std::vector<std::string> &extra) {
+  TempDir dir;
+  std::vector<std::string> args = {"-r" + std::to_string(dpi), "-dFirstPage=1", "-dLastPage=1",
+                                   "-sOutputFile=" + dir.file("page.pbm")};
+  args.insert(args.end(), extra.begin(), extra.end());
+  ghostscript(path, "pbmraw", args);
+  std::string data = read_file(dir.file("page.pbm"));
+  Raster image;
+  image.dpi = dpi;
+  // "P4", then width and height, each after white space or a comment line.
+  std::size_t at = 2;
+  auto next_number = [&]() {
+    for (;;) {
+      while (at < data.size() && std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+      if (at < data.size() && data[at] == '#') {
+        at = data.find('\n', at);
+        continue;
+      }
+      break;
+    }
+    int value = 0;
+    while (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at])))
+      value = value * 10 + (data[at++] - '0');
+    return value;
+  };
+  if (data.rfind("P4", 0) != 0) return image;
+  image.width = next_number();
+  image.height = next_number();
+  ++at;  // the single white space before the bits
+  image.bits.assign(data.begin() + static_cast<std::ptrdiff_t>(std::min(at, data.size())),
+                    data.end());
+  if (image.bits.size() < static_cast<std::size_t>((image.width + 7) / 8 * image.height))
+    image.width = image.height = 0;
+  return image;
 }
 
 std::vector<std::vector<double>> ink_boxes(const std::string &path) {

@@ -35,6 +35,21 @@ struct TextRun {
 };
 std::vector<TextRun> text_runs(const std::string &path);
 
+// Where each text shown ends along its baseline (x in user space): the
+// interpreter reports its current point after every show and widthshow.
+std::vector<double> shown_line_ends(const std::string &path);
+
+// A page rendered on a 1-bit device.  (x, y) in points from the lower left
+// corner of a letter sheet.
+struct Raster {
+  int width = 0, height = 0, dpi = 0;
+  std::vector<unsigned char> bits;  // rows from the top, 1 is black
+  bool black(double x, double y) const;
+};
+// Renders the first page; extra arguments go before the file (for example
+// a "-c" snippet that redefines an operator).
+Raster raster(const std::string &path, int dpi, const std::vector<std::string> &extra = {});
+
 // The box around the marks of each page, as the bbox device measures it
 // (llx, lly, urx, ury in points).  Empty pages give no box.
 std::vector<std::vector<double>> ink_boxes(const std::string &path);
