@@ -5,6 +5,13 @@ namespace veldris {
 
 Buffer::~Buffer() { mem_free(data_); }
 
+void Buffer::release() {
+  mem_free(data_);
+  data_ = nullptr;
+  size_ = capacity_ = 0;
+  failed_ = refused_ = false;
+}
+
 char *Buffer::room(std::size_t n) {
   if (failed_) return nullptr;
   std::size_t need = size_ + n + 1;
@@ -39,6 +46,10 @@ Buffer pool[kPoolSize];
 int pool_depth = 0;
 
 }  // namespace
+
+void release_line_buffers() {
+  for (Buffer &buffer : pool) buffer.release();
+}
 
 Line::Line() : buffer_(&own_), pooled_(pool_depth < kPoolSize) {
   if (pooled_) buffer_ = &pool[pool_depth++];

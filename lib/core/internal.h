@@ -18,6 +18,12 @@ void *mem_alloc(std::size_t size);
 void *mem_realloc(void *block, std::size_t size);
 void mem_free(void *block);
 
+// For tests: the requests made so far, the one to refuse (0: none) and the
+// blocks not yet freed.
+extern long allocations_made;
+extern long allocation_to_fail;
+extern long blocks_in_use;
+
 // Replaces *field by a heap copy of text (NULL text stores NULL).
 // Returns false when the copy could not be made; *field is then NULL.
 bool store_text(char **field, const char *text);
@@ -54,6 +60,8 @@ class Buffer {
   // Room for n more bytes at the end, or nullptr when memory ran out.
   // Fill it and hand the number of bytes used to commit().
   char *room(std::size_t n);
+  // Gives the memory back; the buffer is empty and ready again.
+  void release();
   void commit(std::size_t used) {
     size_ += used;
     data_[size_] = '\0';
@@ -83,6 +91,9 @@ class Line {
   Buffer *buffer_;
   bool pooled_;
 };
+
+// For tests: frees the pooled line buffers, as if the library were cold.
+void release_line_buffers();
 
 // --- Formatting ---------------------------------------------------------------
 

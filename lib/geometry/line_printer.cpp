@@ -89,6 +89,7 @@ void ps_lp_set_position(double x, double y) {
 }
 
 void ps_lp_print(int align, const char *text) {
+  if (missing(text)) return;
   ps_lp_state_t &lp = ps_lp_state;
   ps_text(lp.x, lp.y, align, text);
   ps_lp_set_position(lp.x, inverted() ? lp.y + lp.leading : lp.y - lp.leading);

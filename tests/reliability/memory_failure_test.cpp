@@ -1,0 +1,136 @@
+// Allocations refused one at a time: no crash, no leak, and only the
+// documented losses.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "capture.h"
+#include "core/internal.h"
+#include "documents.h"
+#include "ghostscript.h"
+#include "process.h"
+
+namespace {
+
+// Refuses the k-th allocation from now on (0: none).
+void refuse_allocation(long k) {
+  veldris::allocations_made = 0;
+  veldris::allocation_to_fail = k;
+}
+
+std::string demo_document(const test::DemoDocument &d) {
+  test::captured.clear();
+  ps_set_writer(test::capture_writer);
+  ps_init(1, 1, "VELDRIS Document", "VELDRIS", "Tue Dec 22 01:21:03 2026",
+          "VELDRIS Document", nullptr, nullptr, 0);
+  test::draw_demo(d);
+  return test::captured;
+}
+
+}  // namespace
+
+TEST(MemoryFailure, EveryAllocationOfEveryDemoDocument) {
+  for (const test::DemoDocument &d : test::demo_documents()) {
+    test::reset_library();
+    demo_document(d);  // warm the line buffers, as a running program has them
+    refuse_allocation(0);
+    long in_use = veldris::blocks_in_use;
+    std::string whole = demo_document(d);
+    long requests = veldris::allocations_made;
+    EXPECT_EQ(veldris::blocks_in_use, in_use) << d.name;
+    ASSERT_GT(requests, 0) << d.name;
+    for (long k = 1; k <= requests; ++k) {
+      test::reset_library();
+      refuse_allocation(k);
+      std::string written = demo_document(d);
+      refuse_allocation(0);
+      EXPECT_EQ(ps_state.is_open, 0) << d.name << " k " << k;
+      EXPECT_EQ(veldris::blocks_in_use, in_use) << d.name << " k " << k << ": a leak";
+      // Whatever was lost, the rest of the document is there.
+      EXPECT_EQ(written.substr(written.size() - 2), "\x04 ") << d.name << " k " << k;
+      EXPECT_LE(written.size(), whole.size()) << d.name << " k " << k;
+    }
+    test::reset_library();
+  }
+}
+
+TEST(MemoryFailure, EveryAllocationOfAColdStart) {
+  // The line buffers take their memory as they are first used: every line
+  // may then be the one whose buffer cannot grow.
+  for (const test::DemoDocument &d : test::demo_documents()) {
+    test::reset_library();
+    veldris::release_line_buffers();
+    refuse_allocation(0);
+    long in_use = veldris::blocks_in_use;
+    demo_document(d);
+    long requests = veldris::allocations_made;
+    EXPECT_GT(requests, 10) << d.name;
+    for (long k = 1; k <= requests; ++k) {
+      test::reset_library();
+      veldris::release_line_buffers();
+      in_use = veldris::blocks_in_use;
+      refuse_allocation(k);
+      std::string written = demo_document(d);
+      refuse_allocation(0);
+      EXPECT_EQ(ps_state.is_open, 0) << d.name << " k " << k;
+      veldris::release_line_buffers();
+      EXPECT_LE(veldris::blocks_in_use, in_use) << d.name << " k " << k << ": a leak";
+    }
+    test::reset_library();
+  }
+}
+
+TEST(MemoryFailure, DocumentedLosses) {
+  test::reset_library();
+  ps_set_writer(test::capture_writer);
+
+  // A document text that cannot be copied: its header line is left out.
+  refuse_allocation(1);
+  ps_init(1, 1, "Title", "Creator", nullptr, nullptr, nullptr, nullptr, 0);
+  refuse_allocation(0);
+  ps_end(1);
+  EXPECT_EQ(test::captured.find("%%Title:"), std::string::npos);
+  EXPECT_NE(test::captured.find("%%Creator: Creator\n"), std::string::npos);
+
+  // A font list that cannot grow stays as it was.
+  test::Document doc(1);
+  std::string before = ps_state.page_fonts;
+  refuse_allocation(1);
+  ps_font("Helvetica", 10, 0);
+  refuse_allocation(0);
+  EXPECT_EQ(std::string(ps_state.page_fonts), before);
+  EXPECT_NE(std::string(ps_state.document_fonts).find("Helvetica"), std::string::npos);
+
+  // A repeat loop without a frame is refused and writes nothing.
+  doc.take();
+  ps_error = PS_OK;
+  refuse_allocation(1);
+  EXPECT_EQ(ps_repeat(0, 0, 3, 0, 0, 0, 0, 0), 0);
+  refuse_allocation(0);
+  EXPECT_EQ(doc.take(), "");
+  EXPECT_EQ(ps_state.loop_depth, 0);
+
+  // A literal that cannot be built is left out, without an error code.
+  std::string huge(1 << 20, 'x');  // more than any line buffer holds yet
+  ps_error = PS_OK;
+  refuse_allocation(1);
+  ps_emit_string(huge.c_str());
+  refuse_allocation(0);
+  EXPECT_EQ(ps_error, PS_OK);
+  EXPECT_EQ(doc.take(), "");
+  refuse_allocation(1);
+  EXPECT_EQ(ps_quote("text"), nullptr);
+  refuse_allocation(0);
+
+  // No name stored: ps_set_output says so, and ps_init opens nothing.
+  test::reset_library();
+  refuse_allocation(1);
+  EXPECT_EQ(ps_set_output("name.ps"), 0);
+  EXPECT_EQ(ps_state.output_name, nullptr);
+  refuse_allocation(1);
+  EXPECT_EQ(ps_init(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 0);
+  refuse_allocation(0);
+  EXPECT_EQ(ps_state.is_open, 0);
+  test::reset_library();
+}
