@@ -14,7 +14,8 @@ struct Call {
 };
 
 // Every public call that writes, with ordinary arguments, each run inside
-// an open document.
+// an open document.  What they write is a valid program when each starts
+// with a current point and the operand stack is cleared after it.
 const std::vector<Call> &writing_calls();
 
 // The demo's documents, one per menu choice, drawn in-process between
