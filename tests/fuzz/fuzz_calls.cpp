@@ -1,0 +1,212 @@
+// libFuzzer target: the input is read as a sequence of public calls with
+// their arguments.  Documents are opened and ended as the input says, on a
+// writer that keeps nothing (or one that fails), never on a file.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "veldris.h"
+
+namespace {
+
+class Input {
+ public:
+  Input(const uint8_t *data, size_t size) : data_(data), size_(size) {}
+  bool more() const { return at_ < size_; }
+  uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+  int small() { return static_cast<int8_t>(byte()); }
+  int integer() {
+    static const int chosen[] = {0, 1, 2, 3, 5, 6, 7, 9, 10, 15, 16, -1, -2, 255, 1000,
+                                 32767, -32768, 2147483647, -2147483647 - 1};
+    uint8_t b = byte();
+    if (b < 200) return chosen[b % (sizeof chosen / sizeof *chosen)];
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | byte();
+    return static_cast<int>(v);
+  }
+  double number() {
+    static const double chosen[] = {0,     1,    -1,   0.5,    0.01,   0.011, 12,  72,
+                                    612,   792,  360,  -90,    1e-300, 1e300, -1e300,
+                                    0.0005, 2.675, 1e15 + 0.5, 123.456};
+    uint8_t b = byte();
+    if (b < 240) return chosen[b % (sizeof chosen / sizeof *chosen)];
+    double v;
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits = bits << 8 | byte();
+    std::memcpy(&v, &bits, sizeof v);
+    return v;  // any double, infinities and NaNs included
+  }
+  std::string text() {
+    size_t length = byte();
+    if (length == 255) length = static_cast<size_t>(byte()) * 256 + byte();
+    std::string t;
+    while (t.size() < length && more()) t += static_cast<char>(byte());
+    return t;
+  }
+  // NULL now and then, where a text is needed.
+  const char *maybe(const std::string &t) { return byte() % 16 ? t.c_str() : nullptr; }
+  std::vector<ps_point> points() {
+    std::vector<ps_point> p(byte() % 40);
+    for (ps_point &q : p) q = {number(), number()};
+    return p;
+  }
+
+ private:
+  const uint8_t *data_;
+  size_t size_, at_ = 0;
+};
+
+int sink(const char *) { return 0; }
+int refuse(const char *) { return 1; }
+int refuse_one_character(const char *text) { return text[0] && !text[1]; }
+
+void run(Input &in) {
+  const ps_writer_fn writers[] = {sink, sink, refuse, refuse_one_character, nullptr};
+  double m[6];
+  std::string t1, t2;
+  switch (in.byte() % 64) {
+    case 0: {
+      ps_set_writer(writers[in.byte() % 5]);
+      t1 = in.text();
+      ps_init(1, in.small(), in.maybe(t1), in.maybe(t1), nullptr, in.maybe(t1), in.maybe(t1),
+              in.maybe(t1), in.small());
+      break;
+    }
+    case 1: ps_end(in.small()); break;
+    case 2: ps_end_page(); break;
+    case 3: ps_set_precision(in.small() % 40); break;
+    case 4: ps_set_draw_mode(in.small()); break;
+    case 5: ps_set_fill(in.small()); break;
+    case 6: ps_set_pattern(in.small()); break;
+    case 7: ps_set_pattern_use(in.small(), in.small()); break;
+    case 8: ps_set_keep_path(in.small()); break;
+    case 9: ps_set_copies(in.integer()); break;
+    case 10: ps_set_eoj_char(in.integer()); break;
+    case 11: ps_set_pixel_lock(in.integer()); break;
+    case 12: t1 = in.text(); ps_emit(in.maybe(t1)); break;
+    case 13: t1 = in.text(); ps_emit_line(in.maybe(t1)); break;
+    case 14: t1 = in.text(); ps_emit_string(in.maybe(t1)); break;
+    case 15: t1 = in.text(); ps_op2(in.number(), in.number(), in.maybe(t1)); break;
+    case 16: t1 = in.text(); ps_op5(in.number(), in.number(), in.number(), in.number(), in.number(), in.maybe(t1)); break;
+    case 17: {
+      for (double &v : m) v = in.number();
+      char out[64];
+      ps_format_array(m, in.small() % 7, out, in.byte() % sizeof out);
+      break;
+    }
+    case 18: t1 = in.text(); t2 = in.text(); ps_dsc_comment(in.maybe(t1), in.maybe(t2)); break;
+    case 19: t1 = in.text(); ps_page_comment(in.maybe(t1)); break;
+    case 20: ps_set_bbox(in.number(), in.number(), in.number(), in.number()); break;
+    case 21: t1 = in.text(); ps_font_list_add(&ps_state.page_fonts, in.maybe(t1)); break;
+    case 22: {
+      char out[8];
+      ps_itoa(static_cast<int16_t>(in.integer()), out, in.small());
+      break;
+    }
+    case 23: t1 = in.text(); ps_show(in.maybe(t1)); break;
+    case 24: t1 = in.text(); ps_charpath(in.maybe(t1), in.small()); break;
+    case 25: ps_setgray(in.number()); ps_setlinewidth(in.number()); break;
+    case 26: ps_setlinecap(in.integer()); ps_setlinejoin(in.integer()); ps_setmiterlimit(in.number()); break;
+    case 27: ps_gsave(); ps_grestore(); ps_save(); ps_restore(); ps_clip(); ps_initclip(); break;
+    case 28: {
+      for (double &v : m) v = in.number();
+      const double *matrix = in.byte() % 2 ? m : nullptr;
+      ps_translate(in.number(), in.number(), matrix);
+      ps_rotate(in.number(), matrix);
+      ps_scale(in.number(), in.number(), matrix);
+      break;
+    }
+    case 29: ps_moveto(in.number(), in.number()); break;
+    case 30: ps_lto(in.number(), in.number()); ps_rlt(in.number(), in.number()); break;
+    case 31: ps_curveto(in.number(), in.number(), in.number(), in.number(), in.number(), in.number()); break;
+    case 32: ps_arc_op(in.number(), in.number(), in.number(), in.number(), in.number()); break;
+    case 33: ps_arcto_op(in.number(), in.number(), in.number(), in.number(), in.number()); break;
+    case 34: ps_line(in.number(), in.number(), in.number(), in.number()); break;
+    case 35: ps_lineto(in.number(), in.number()); ps_rlineto(in.number(), in.number()); break;
+    case 36: ps_rectangle(in.number(), in.number(), in.number(), in.number()); break;
+    case 37: ps_filled_rectangle(in.number(), in.number(), in.number(), in.number()); break;
+    case 38: ps_arc(in.number(), in.number(), in.number(), in.number(), in.number()); break;
+    case 39: ps_ellipse(in.number(), in.number(), in.number(), in.number(), in.number(), in.number(), in.number()); break;
+    case 40: ps_curve(in.number(), in.number(), in.number(), in.number(), in.number(), in.number(), in.number(), in.number()); break;
+    case 41: {
+      std::vector<ps_point> p = in.points();
+      int count = in.byte() % 8 ? static_cast<int>(p.size()) : in.small();
+      if (count > static_cast<int>(p.size())) count = static_cast<int>(p.size());
+      switch (in.byte() % 4) {
+        case 0: ps_polyline(count, p.data(), in.small()); break;
+        case 1: ps_rpolyline(count, p.data(), in.small()); break;
+        case 2: ps_bezier(in.number(), in.number(), count, p.data(), in.small()); break;
+        default: ps_clip_polygon(count, p.data()); break;
+      }
+      break;
+    }
+    case 42: ps_paint(in.small()); break;
+    case 43: ps_setpattern(in.integer()); ps_stroke(); ps_fill(); break;
+    case 44: ps_set_dash(in.small(), in.number(), in.number()); break;
+    case 45: {
+      double lengths[8];
+      for (double &l : lengths) l = in.number();
+      int count = in.small() % 9;
+      if (in.byte() % 2)
+        ps_define_dash(in.small(), lengths, count);
+      else
+        ps_setdash(lengths, count < 0 ? 0 : count, in.number());
+      break;
+    }
+    case 46: ps_set_orientation(in.number(), in.number(), in.small()); break;
+    case 47: ps_invert_y(in.number()); break;
+    case 48: for (double &v : m) v = in.number(); ps_setmatrix(m); ps_initmatrix(); break;
+    case 49: ps_lp_init(in.number(), in.number(), in.small()); break;
+    case 50: ps_lp_set_page_size(in.number(), in.number(), in.small()); break;
+    case 51: ps_lp_set_margins(in.number(), in.number(), in.number(), in.number()); break;
+    case 52: ps_lp_set_leading(in.number()); break;
+    case 53: {
+      t1 = in.text();
+      int lines = in.byte();
+      for (int i = 0; i < lines; ++i) ps_lp_print(in.small(), in.maybe(t1));
+      break;
+    }
+    case 54: ps_lp_set_position(in.number(), in.number()); ps_lp_form_feed(); ps_lp_home(); break;
+    case 55: ps_lp_end(in.small()); break;
+    case 56: ps_repeat(in.number(), in.number(), in.integer(), in.number(), in.number(), in.number(), in.number(), in.number()); break;
+    case 57: ps_end_repeat(); break;
+    case 58: t1 = in.text(); ps_font(in.maybe(t1), in.number(), in.number()); break;
+    case 59: {
+      t1 = in.text();
+      for (double &v : m) v = in.number();
+      ps_font_matrix(in.maybe(t1), m);
+      ps_findfont(in.maybe(t1));
+      ps_makefont(m);
+      ps_scalefont(in.number());
+      ps_setfont();
+      break;
+    }
+    case 60: t1 = in.text(); ps_text(in.number(), in.number(), in.small(), in.maybe(t1)); break;
+    case 61: t1 = in.text(); ps_text_fit(in.number(), in.number(), in.small(), in.number(), in.maybe(t1)); break;
+    case 62: t1 = in.text(); ps_text_rotfit(in.number(), in.number(), in.small(), in.number(), in.number(), in.maybe(t1)); break;
+    default: {
+      t1 = in.text();
+      t2 = in.text();
+      ps_paragraph(in.maybe(t2), in.number(), in.number(), in.number(), in.number(),
+                   in.number(), in.number(), in.small(), in.maybe(t1));
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  Input in(data, size);
+  ps_set_writer(sink);
+  ps_init(1, 1, "Fuzz", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+  while (in.more()) run(in);
+  // Leave the library as a new input expects it.
+  while (ps_state.loop_depth > 0) ps_end_repeat();
+  ps_end(0);
+  ps_set_writer(nullptr);
+  ps_set_precision(3);
+  ps_set_output(nullptr);
+  return 0;
+}
