@@ -3,21 +3,38 @@
 
 using namespace veldris;
 
-extern "C" int ps_emit(const char *text) {
-  if (missing(text)) return 0;
-  if (!ps_ready(0)) {
+namespace veldris {
+
+// A token and its separator.  With the library's own file writer the two
+// go straight into the output block; any other writer gets them as two
+// texts, as the writer contract says.
+int emit_text(const char *text, std::size_t length) {
+  if (ps_state.is_open != 1) {
     ps_error = PS_ERR_NOT_OPEN;
     return 0;
   }
   if (page_setup_owed) write_page_setup();
+  const char separator = ps_state.separator;
   ps_writer_fn write = ps_state.ps_writer ? ps_state.ps_writer : ps_file_writer;
-  int failed = write(text);
-  if (!failed && ps_state.separator != '\0') {
-    const char separator[2] = {ps_state.separator, '\0'};
-    failed = write(separator);
+  bool failed;
+  if (write == ps_file_writer) {
+    failed = !file_write_token(text, length, separator);
+  } else {
+    failed = write(text) != 0;
+    if (!failed && separator != '\0') {
+      const char alone[2] = {separator, '\0'};
+      failed = write(alone) != 0;
+    }
   }
   ps_error = failed ? PS_ERR_WRITE : PS_OK;
   return failed ? 0 : 1;
+}
+
+}  // namespace veldris
+
+extern "C" int ps_emit(const char *text) {
+  if (missing(text)) return 0;
+  return emit_text(text, std::strlen(text));
 }
 
 extern "C" int ps_emit_line(const char *text) {
@@ -91,10 +108,16 @@ bool writable(const Buffer &text) {
 
 }  // namespace
 
-int emit(const Buffer &token) { return writable(token) ? ps_emit(token.c_str()) : 0; }
+int emit(const Buffer &token) {
+  return writable(token) ? emit_text(token.c_str(), token.size()) : 0;
+}
 
 int emit_line(const Buffer &line) {
-  return writable(line) ? ps_emit_line(line.c_str()) : 0;
+  if (!writable(line)) return 0;
+  ps_state.separator = '\n';
+  int written = emit_text(line.c_str(), line.size());
+  ps_state.separator = ' ';
+  return written;
 }
 
 }  // namespace veldris

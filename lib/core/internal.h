@@ -165,9 +165,13 @@ void write_prolog();
 // Opens name for writing; "prn" in any letter case starts the print
 // spooler's client instead.  Returns the stream, or nullptr.
 FILE *output_open(const char *name);
-// Closes the stream output_open gave.  Returns false when the close, or the
-// spooler client, reported a failure.
+// Closes the stream output_open gave.  Returns false when a write, the
+// close, or the spooler client reported a failure.
 bool output_close(FILE *stream);
+// What ps_file_writer does, for a text whose length is known; the second
+// form adds the separator (none for '\0') in the same step.
+bool file_write(const char *bytes, std::size_t length);
+bool file_write_token(const char *bytes, std::size_t length, char separator);
 
 // The print spooler's client (lp, else lpr), fed through a pipe; closing
 // waits for the client and fails when it did.

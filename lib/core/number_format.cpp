@@ -1,10 +1,73 @@
 // The one number formatter of the library, and the array form built on it.
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "core/internal.h"
 
 namespace veldris {
+
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr int kFastPrecision = 9;
+constexpr double kFastLimit = 8796093022208.0;  // 2^43
+
+// The usual case: a few decimals of a moderate value.  The magnitude scaled
+// by 10^precision is exact but for the multiplication's rounding, at most
+// half a unit in the last place: below 2^43 that is 2^-11.  A scaled value
+// whose fraction lies farther than 2^-10 from one half therefore rounds as
+// the exact one does, and its digits are those of "%.*f".  Anything else
+// (ties and near-ties, large values, many decimals) is left to to_chars.
+bool put_usual_number(Buffer &out, double value, int precision) {
+  if (precision > kFastPrecision) return false;
+  double scaled = std::fabs(value) * kPowersOfTen[precision];
+  if (!(scaled < kFastLimit)) return false;
+  auto whole = static_cast<uint64_t>(scaled);
+  double fraction = scaled - static_cast<double>(whole);
+  if (std::fabs(fraction - 0.5) < 0x1p-10) return false;
+  uint64_t digits = whole + (fraction > 0.5 ? 1 : 0);
+
+  // The digits, two at a time from the right, padded to at least one
+  // digit before the point.
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char text[24];
+  char *first = text + sizeof text;
+  while (digits >= 100) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * (digits % 100), 2);
+    digits /= 100;
+  }
+  if (digits >= 10) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * digits, 2);
+  } else {
+    *--first = static_cast<char>('0' + digits);
+  }
+  while (text + sizeof text - first <= precision) *--first = '0';
+  auto count = static_cast<std::size_t>(text + sizeof text - first);
+  auto decimals = static_cast<std::size_t>(precision);
+
+  bool negative = std::signbit(value);
+  char *at = out.room(count + 2);
+  if (!at) return true;
+  char *write = at;
+  if (negative) *write++ = '-';
+  std::memcpy(write, first, count - decimals);
+  write += count - decimals;
+  if (decimals) {
+    *write++ = '.';
+    std::memcpy(write, first + count - decimals, decimals);
+    write += decimals;
+  }
+  out.commit(static_cast<std::size_t>(write - at));
+  return true;
+}
+
+}  // namespace
 
 void put_number(Buffer &out, double value, int precision) {
   if (!std::isfinite(value)) {
@@ -12,13 +75,13 @@ void put_number(Buffer &out, double value, int precision) {
     return;
   }
   if (precision < 0) precision = 6;
+  if (put_usual_number(out, value, precision)) return;
   // Fixed notation never needs more than the 309 integer digits of the
   // largest double, a sign, a point and the decimals.
   std::size_t most = 312 + static_cast<std::size_t>(precision);
   char *at = out.room(most);
   if (!at) return;
-  auto result = std::to_chars(at, at + most, value, std::chars_format::fixed,
-                              precision);
+  auto result = std::to_chars(at, at + most, value, std::chars_format::fixed, precision);
   out.commit(static_cast<std::size_t>(result.ptr - at));
 }
 
