@@ -11,6 +11,11 @@
  * `ps_state.precision` decimals (3 unless changed), independent of the
  * host program's locale.
  *
+ * Throughout: a call made with no document open writes nothing and sets
+ * PS_ERR_NOT_OPEN; an output that refuses a text sets PS_ERR_WRITE; a NULL
+ * where a call needs a text, a matrix or points, or a number that is not
+ * finite, makes the call write nothing and set PS_ERR_ARGUMENT.
+ *
  * The library keeps one global state and is not safe for concurrent use.
  */
 #ifndef VELDRIS_H
@@ -281,7 +286,7 @@ VELDRIS_API char *ps_itoa(int16_t value, char *out, int radix);
  * 0 not (PS_ERR_NOT_OPEN or PS_ERR_WRITE in ps_error)
  * ------------------------------------------------------------------------ */
 
-VELDRIS_API int ps_show(const char *text);     /* (text) show */
+VELDRIS_API int ps_show(const char *text);     /* (text)  show, in the current font */
 VELDRIS_API int ps_show_top(void);             /* show */
 VELDRIS_API int ps_charpath(const char *text, int flag); /* (text) true|false charpath */
 VELDRIS_API int ps_rmoveto(double dx, double dy); /* dx dy rm */
@@ -302,8 +307,10 @@ VELDRIS_API int ps_grestore(void);             /* gr */
 VELDRIS_API int ps_save(void);                 /* save */
 VELDRIS_API int ps_restore(void);              /* restore */
 
-/* Transforms: "x y tr", "angle rot", "sx sy sc"; with a matrix (six doubles)
- * the array stands between the operands and the operator. */
+/* Transforms of the page: "x y tr", "angle rot", "sx sy sc".  With a matrix
+ * (six doubles) they write "x y [ ... ] translate", "angle [ ... ] rot" and
+ * "sx sy [ ... ] sc", which leave the transformed matrix on the operand stack
+ * and the page as it was. */
 VELDRIS_API int ps_translate(double x, double y, const double *matrix);
 VELDRIS_API int ps_rotate(double angle, const double *matrix);
 VELDRIS_API int ps_scale(double sx, double sy, const double *matrix);

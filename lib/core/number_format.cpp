@@ -9,6 +9,27 @@ namespace veldris {
 
 namespace {
 
+// Writes the decimal digits of value backwards, two at a time, ending at
+// end; returns where they begin.
+char *put_digits(char *end, uint64_t value) {
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (value >= 100) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * (value % 100), 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * value, 2);
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 constexpr int kFastPrecision = 9;
 constexpr double kFastLimit = 8796093022208.0;  // 2^43
@@ -28,25 +49,9 @@ bool put_usual_number(Buffer &out, double value, int precision) {
   if (std::fabs(fraction - 0.5) < 0x1p-10) return false;
   uint64_t digits = whole + (fraction > 0.5 ? 1 : 0);
 
-  // The digits, two at a time from the right, padded to at least one
-  // digit before the point.
-  static const char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
+  // The digits, padded to at least one digit before the point.
   char text[24];
-  char *first = text + sizeof text;
-  while (digits >= 100) {
-    first -= 2;
-    std::memcpy(first, kPairs + 2 * (digits % 100), 2);
-    digits /= 100;
-  }
-  if (digits >= 10) {
-    first -= 2;
-    std::memcpy(first, kPairs + 2 * digits, 2);
-  } else {
-    *--first = static_cast<char>('0' + digits);
-  }
+  char *first = put_digits(text + sizeof text, digits);
   while (text + sizeof text - first <= precision) *--first = '0';
   auto count = static_cast<std::size_t>(text + sizeof text - first);
   auto decimals = static_cast<std::size_t>(precision);
@@ -86,10 +91,11 @@ void put_number(Buffer &out, double value, int precision) {
 }
 
 void put_int(Buffer &out, long long value) {
-  char *at = out.room(24);
-  if (!at) return;
-  auto result = std::to_chars(at, at + 24, value);
-  out.commit(static_cast<std::size_t>(result.ptr - at));
+  char text[24];
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char *first = put_digits(text + sizeof text, magnitude);
+  if (value < 0) *--first = '-';
+  out.append(first, static_cast<std::size_t>(text + sizeof text - first));
 }
 
 void put_array(Buffer &out, const double *values, int count) {
