@@ -12,7 +12,7 @@ void Buffer::release() {
   failed_ = refused_ = false;
 }
 
-char *Buffer::room(std::size_t n) {
+char *Buffer::grow(std::size_t n) {
   if (failed_) return nullptr;
   std::size_t need = size_ + n + 1;
   if (need > capacity_) {
@@ -27,14 +27,6 @@ char *Buffer::room(std::size_t n) {
     capacity_ = capacity;
   }
   return data_ + size_;
-}
-
-Buffer &Buffer::append(const char *text, std::size_t length) {
-  if (char *at = room(length)) {
-    std::memcpy(at, text, length);
-    commit(length);
-  }
-  return *this;
 }
 
 namespace {

@@ -8,13 +8,12 @@ namespace veldris {
 // A token and its separator.  With the library's own file writer the two
 // go straight into the output block; any other writer gets them as two
 // texts, as the writer contract says.
-int emit_text(const char *text, std::size_t length) {
+int emit_token(const char *text, std::size_t length, char separator) {
   if (ps_state.is_open != 1) {
     ps_error = PS_ERR_NOT_OPEN;
     return 0;
   }
   if (page_setup_owed) write_page_setup();
-  const char separator = ps_state.separator;
   ps_writer_fn write = ps_state.ps_writer ? ps_state.ps_writer : ps_file_writer;
   bool failed;
   if (write == ps_file_writer) {
@@ -28,6 +27,10 @@ int emit_text(const char *text, std::size_t length) {
   }
   ps_error = failed ? PS_ERR_WRITE : PS_OK;
   return failed ? 0 : 1;
+}
+
+int emit_text(const char *text, std::size_t length) {
+  return emit_token(text, length, ps_state.separator);
 }
 
 }  // namespace veldris
@@ -113,11 +116,7 @@ int emit(const Buffer &token) {
 }
 
 int emit_line(const Buffer &line) {
-  if (!writable(line)) return 0;
-  ps_state.separator = '\n';
-  int written = emit_text(line.c_str(), line.size());
-  ps_state.separator = ' ';
-  return written;
+  return writable(line) ? emit_token(line.c_str(), line.size(), '\n') : 0;
 }
 
 }  // namespace veldris

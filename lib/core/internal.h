@@ -53,13 +53,27 @@ class Buffer {
   std::size_t size() const { return size_; }
   const char *c_str() const { return data_ ? data_ : ""; }
 
-  Buffer &append(const char *text, std::size_t length);
+  Buffer &append(const char *text, std::size_t length) {
+    if (char *at = room(length)) {
+      std::memcpy(at, text, length);
+      commit(length);
+    }
+    return *this;
+  }
   Buffer &append(const char *text) { return append(text, std::strlen(text)); }
-  Buffer &push(char c) { return append(&c, 1); }
+  Buffer &push(char c) {
+    if (char *at = room(1)) {
+      *at = c;
+      commit(1);
+    }
+    return *this;
+  }
 
   // Room for n more bytes at the end, or nullptr when memory ran out.
   // Fill it and hand the number of bytes used to commit().
-  char *room(std::size_t n);
+  char *room(std::size_t n) {
+    return size_ + n < capacity_ && !failed_ ? data_ + size_ : grow(n);
+  }
   // Gives the memory back; the buffer is empty and ready again.
   void release();
   void commit(std::size_t used) {
@@ -68,6 +82,8 @@ class Buffer {
   }
 
  private:
+  char *grow(std::size_t n);
+
   char *data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
@@ -113,6 +129,15 @@ void put_array(Buffer &out, const double *values, int count);
 void put_literal(Buffer &out, const char *text);
 
 // --- Emitting -----------------------------------------------------------------
+
+// A token with the given separator, whatever ps_state.separator holds.
+int emit_token(const char *text, std::size_t length, char separator);
+
+// A fixed line of the library's own, its length known when compiled.
+template <std::size_t N>
+int fixed_line(const char (&text)[N]) {
+  return emit_token(text, N - 1, '\n');
+}
 
 // Write a built buffer as one token or as a line.  A buffer that ran out of
 // memory is left out: nothing is written and the error word is not changed.
@@ -168,10 +193,29 @@ FILE *output_open(const char *name);
 // Closes the stream output_open gave.  Returns false when a write, the
 // close, or the spooler client reported a failure.
 bool output_close(FILE *stream);
-// What ps_file_writer does, for a text whose length is known; the second
-// form adds the separator (none for '\0') in the same step.
+// What ps_file_writer does, for a text whose length is known.
 bool file_write(const char *bytes, std::size_t length);
-bool file_write_token(const char *bytes, std::size_t length, char separator);
+
+// The block the file writer fills before handing it to the stream.
+struct OutputBlock {
+  static constexpr std::size_t kSize = 1 << 16;
+  char data[kSize];
+  std::size_t used = 0;
+  bool failed = false;  // a write failed: every later text fails too
+};
+extern OutputBlock output_block;
+
+// A token and its separator (none for '\0'), as the file writer takes them.
+inline bool file_write_token(const char *bytes, std::size_t length, char separator) {
+  OutputBlock &block = output_block;
+  if (block.used + length + 1 > OutputBlock::kSize || !ps_state.output || block.failed)
+    return file_write(bytes, length) && (separator == '\0' || file_write(&separator, 1));
+  char *at = block.data + block.used;
+  std::memcpy(at, bytes, length);
+  at[length] = separator;
+  block.used += length + (separator != '\0');
+  return true;
+}
 
 // The print spooler's client (lp, else lpr), fed through a pipe; closing
 // waits for the client and fails when it did.

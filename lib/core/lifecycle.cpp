@@ -65,7 +65,7 @@ int ps_init(int callback_only, int structured, const char *title,
   write_prolog();
   if (extra_definitions && *extra_definitions) {
     ps_emit_line(extra_definitions);
-    ps_emit_line("%-----end of new definitions");
+    fixed_line("%-----end of new definitions");
   }
   ps_dsc_comment("EndProlog", nullptr);
   if (ps_state.structured == 1) {
@@ -74,7 +74,7 @@ int ps_init(int callback_only, int structured, const char *title,
     ps_font_list_add(&ps_state.page_fonts, "%%PageFonts:");
     ps_font_list_add(&ps_state.document_fonts, "%%DocumentFonts:");
   }
-  ps_emit_line("% initialization");
+  fixed_line("% initialization");
   release_loop_frames();
   ps_reset_modes();
   ps_font("Courier", 12.0, 0.0);

@@ -9,13 +9,42 @@ namespace veldris {
 
 namespace {
 
+const char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The number of decimal digits of value (1 for 0): from the position of
+// its highest bit, corrected by one comparison.
+int digit_count(uint64_t value) {
+  static constexpr uint64_t kPowers[] = {1ULL,
+                                         10ULL,
+                                         100ULL,
+                                         1000ULL,
+                                         10000ULL,
+                                         100000ULL,
+                                         1000000ULL,
+                                         10000000ULL,
+                                         100000000ULL,
+                                         1000000000ULL,
+                                         10000000000ULL,
+                                         100000000000ULL,
+                                         1000000000000ULL,
+                                         10000000000000ULL,
+                                         100000000000000ULL,
+                                         1000000000000000ULL,
+                                         10000000000000000ULL,
+                                         100000000000000000ULL,
+                                         1000000000000000000ULL,
+                                         10000000000000000000ULL};
+  int bits = 64 - __builtin_clzll(value | 1);
+  int guess = (bits * 1233) >> 12;  // 1233 / 4096 is just above log10(2)
+  return guess + (value >= kPowers[guess]);
+}
+
 // Writes the decimal digits of value backwards, two at a time, ending at
 // end; returns where they begin.
 char *put_digits(char *end, uint64_t value) {
-  static const char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   while (value >= 100) {
     end -= 2;
     std::memcpy(end, kPairs + 2 * (value % 100), 2);
@@ -49,26 +78,34 @@ bool put_usual_number(Buffer &out, double value, int precision) {
   if (std::fabs(fraction - 0.5) < 0x1p-10) return false;
   uint64_t digits = whole + (fraction > 0.5 ? 1 : 0);
 
-  // The digits, padded to at least one digit before the point.
-  char text[24];
-  char *first = put_digits(text + sizeof text, digits);
-  while (text + sizeof text - first <= precision) *--first = '0';
-  auto count = static_cast<std::size_t>(text + sizeof text - first);
-  auto decimals = static_cast<std::size_t>(precision);
-
+  // Written from the right, two digits at a time where they fit: the
+  // decimals, the point, the integer part (at least one digit).
+  int total = digit_count(digits);
+  int integer_digits = total > precision ? total - precision : 1;
   bool negative = std::signbit(value);
-  char *at = out.room(count + 2);
+  auto length = static_cast<std::size_t>(negative + integer_digits + (precision ? precision + 1 : 0));
+  char *at = out.room(length);
   if (!at) return true;
-  char *write = at;
-  if (negative) *write++ = '-';
-  std::memcpy(write, first, count - decimals);
-  write += count - decimals;
-  if (decimals) {
-    *write++ = '.';
-    std::memcpy(write, first + count - decimals, decimals);
-    write += decimals;
+  char *write = at + length;
+  int decimals = precision;
+  for (; decimals >= 2; decimals -= 2, digits /= 100) {
+    write -= 2;
+    std::memcpy(write, kPairs + 2 * (digits % 100), 2);
   }
-  out.commit(static_cast<std::size_t>(write - at));
+  if (decimals) {
+    *--write = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  if (precision) *--write = '.';
+  if (!digits) *--write = '0';
+  while (digits >= 10) {
+    write -= 2;
+    std::memcpy(write, kPairs + 2 * (digits % 100), 2);
+    digits /= 100;
+  }
+  if (digits) *--write = static_cast<char>('0' + digits);
+  if (negative) *--write = '-';
+  out.commit(length);
   return true;
 }
 

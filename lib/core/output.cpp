@@ -11,13 +11,6 @@ namespace {
 
 bool to_spooler = false;
 
-constexpr std::size_t kBlockSize = 1 << 16;
-char block[kBlockSize];
-std::size_t block_used = 0;
-// Once a write has failed, bytes of the document are lost: every later text
-// is reported as failed too.
-bool write_failed = false;
-
 bool names_printer(const char *name) {
   static const char printer[] = "prn";
   for (int i = 0; i < 3; ++i)
@@ -25,18 +18,23 @@ bool names_printer(const char *name) {
   return name[3] == '\0';
 }
 
+// Once a write has failed, bytes of the document are lost: every later text
+// is reported as failed too.
 bool hand_over(FILE *stream, const char *bytes, std::size_t length) {
-  if (!write_failed && length) write_failed = std::fwrite(bytes, 1, length, stream) != length;
-  return !write_failed;
+  OutputBlock &block = output_block;
+  if (!block.failed && length) block.failed = std::fwrite(bytes, 1, length, stream) != length;
+  return !block.failed;
 }
 
 bool drain(FILE *stream) {
-  bool drained = hand_over(stream, block, block_used);
-  block_used = 0;
+  bool drained = hand_over(stream, output_block.data, output_block.used);
+  output_block.used = 0;
   return drained;
 }
 
 }  // namespace
+
+OutputBlock output_block;
 
 FILE *output_open(const char *name) {
   to_spooler = names_printer(name);
@@ -46,8 +44,8 @@ FILE *output_open(const char *name) {
     return nullptr;
   }
   std::setvbuf(stream, nullptr, _IONBF, 0);
-  block_used = 0;
-  write_failed = false;
+  output_block.used = 0;
+  output_block.failed = false;
   return stream;
 }
 
@@ -60,23 +58,14 @@ bool output_close(FILE *stream) {
 
 bool file_write(const char *bytes, std::size_t length) {
   FILE *stream = ps_state.output;
-  if (!stream || write_failed) return false;
-  if (block_used + length > kBlockSize) {
+  OutputBlock &block = output_block;
+  if (!stream || block.failed) return false;
+  if (block.used + length > OutputBlock::kSize) {
     if (!drain(stream)) return false;
-    if (length > kBlockSize) return hand_over(stream, bytes, length);
+    if (length > OutputBlock::kSize) return hand_over(stream, bytes, length);
   }
-  std::memcpy(block + block_used, bytes, length);
-  block_used += length;
-  return true;
-}
-
-bool file_write_token(const char *bytes, std::size_t length, char separator) {
-  if (block_used + length + 1 > kBlockSize || !ps_state.output || write_failed)
-    return file_write(bytes, length) && (separator == '\0' || file_write(&separator, 1));
-  char *at = block + block_used;
-  std::memcpy(at, bytes, length);
-  at[length] = separator;
-  block_used += length + (separator != '\0');
+  std::memcpy(block.data + block.used, bytes, length);
+  block.used += length;
   return true;
 }
 

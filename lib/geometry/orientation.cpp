@@ -48,6 +48,6 @@ int ps_setmatrix(const double *matrix) {
   return emit_line(*line);
 }
 
-int ps_initmatrix(void) { return ps_emit_line("initmatrix"); }
+int ps_initmatrix(void) { return fixed_line("initmatrix"); }
 
 }  // extern "C"

@@ -28,10 +28,10 @@ extern "C" {
 int ps_show(const char *text) {
   if (missing(text)) return 0;
   ps_emit_string(text);
-  return ps_emit_line("show");
+  return fixed_line("show");
 }
 
-int ps_show_top(void) { return ps_emit_line("show"); }
+int ps_show_top(void) { return fixed_line("show"); }
 
 int ps_charpath(const char *text, int flag) {
   if (missing(text)) return 0;
@@ -42,22 +42,22 @@ int ps_charpath(const char *text, int flag) {
 }
 
 int ps_rmoveto(double dx, double dy) { return ps_op2(dx, dy, "rm"); }
-int ps_newpath(void) { return ps_emit_line("np"); }
-int ps_closepath(void) { return ps_emit_line("ep"); }
-int ps_showpage(void) { return ps_emit_line("showpage"); }
+int ps_newpath(void) { return fixed_line("np"); }
+int ps_closepath(void) { return fixed_line("ep"); }
+int ps_showpage(void) { return fixed_line("showpage"); }
 int ps_setgray(double g) { return ps_op1(g, "sg"); }
 int ps_setflat(double f) { return ps_op1(f, "setflat"); }
 int ps_setlinewidth(double w) { return ps_op1(w, "sl"); }
 int ps_setlinecap(int n) { return int_operator(n, "setlinecap"); }
 int ps_setlinejoin(int n) { return int_operator(n, "setlinejoin"); }
 int ps_setmiterlimit(double v) { return ps_op1(v, "setmiterlimit"); }
-int ps_clip(void) { return ps_emit_line("clip"); }
-int ps_initclip(void) { return ps_emit_line("initclip"); }
-int ps_initgraphics(void) { return ps_emit_line("initgraphics"); }
-int ps_gsave(void) { return ps_emit_line("gs"); }
-int ps_grestore(void) { return ps_emit_line("gr"); }
-int ps_save(void) { return ps_emit_line("save"); }
-int ps_restore(void) { return ps_emit_line("restore"); }
+int ps_clip(void) { return fixed_line("clip"); }
+int ps_initclip(void) { return fixed_line("initclip"); }
+int ps_initgraphics(void) { return fixed_line("initgraphics"); }
+int ps_gsave(void) { return fixed_line("gs"); }
+int ps_grestore(void) { return fixed_line("gr"); }
+int ps_save(void) { return fixed_line("save"); }
+int ps_restore(void) { return fixed_line("restore"); }
 
 int ps_translate(double x, double y, const double *matrix) {
   // With the pixel lock on, the prolog's "tr" hands its operands to

@@ -40,13 +40,13 @@ extern "C" {
 
 void ps_paint(ps_paint_kind kind) {
   if (ps_state.draw_mode != 1) return;
-  ps_emit_line("cpxy");
+  fixed_line("cpxy");
   bool fill = kind == 1 || (kind != 0 && ps_state.fill_mode == 1);
   if (fill)
     ps_paint_fill();
   else
     ps_paint_stroke();
-  ps_emit_line("cpm");
+  fixed_line("cpm");
 }
 
 int ps_setpattern(int n) {
@@ -56,8 +56,8 @@ int ps_setpattern(int n) {
   return emit_line(*line);
 }
 
-int ps_stroke(void) { return ps_emit_line("sk"); }
+int ps_stroke(void) { return fixed_line("sk"); }
 
-int ps_fill(void) { return ps_emit_line("fill"); }
+int ps_fill(void) { return fixed_line("fill"); }
 
 }  // extern "C"

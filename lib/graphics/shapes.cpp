@@ -23,14 +23,14 @@ int numbers_line(std::initializer_list<double> numbers, const char *op) {
 // The points of a polyline or Bezier chain as an array literal, five pairs
 // to a line.  The array is opened here; the caller closes it.
 void point_block(const ps_point *points, int first, int count) {
-  ps_emit_line("[");
+  fixed_line("[");
   for (int i = first; i < count; ++i) {
     Line pair;
     put_number(*pair, points[i].x);
     pair->push(' ');
     put_number(*pair, points[i].y);
     emit(*pair);
-    if ((i - first) % 5 == 4 || i == count - 1) ps_emit_line("");
+    if ((i - first) % 5 == 4 || i == count - 1) fixed_line("");
   }
 }
 
@@ -174,7 +174,7 @@ void ps_polyline(int count, const ps_point *points, int closed) {
   }
   if (!points_usable(points, count)) return;
   point_block(points, 1, count);
-  ps_emit_line("]");
+  fixed_line("]");
   count_line(count - 1, {points[0].x, points[0].y}, "p");
   finish(closed, 2);
 }
@@ -187,7 +187,7 @@ void ps_rpolyline(int count, const ps_point *points, int closed) {
   }
   if (!points_usable(points, count)) return;
   point_block(points, 0, count);
-  ps_emit_line("]");
+  fixed_line("]");
   count_line(count, {}, "rp");
   finish(closed, 2);
 }
@@ -208,7 +208,7 @@ void ps_clip_polygon(int count, const ps_point *points) {
   ps_newpath();
   ps_initclip();
   point_block(points, 1, count);
-  ps_emit_line("]");
+  fixed_line("]");
   count_line(count - 1, {points[0].x, points[0].y}, "p");
   ps_closepath();
   ps_clip();

@@ -91,6 +91,6 @@ int ps_makefont(const double *matrix) {
 
 int ps_scalefont(double size) { return ps_op1(size, "scalefont"); }
 
-int ps_setfont(void) { return ps_emit_line("setfont"); }
+int ps_setfont(void) { return fixed_line("setfont"); }
 
 }  // extern "C"

@@ -33,10 +33,10 @@ void ps_paragraph(const char *name, double size, double height, double x, double
     Line literal;
     put_literal(*literal, token->c_str());
     emit(*literal);
-    ps_emit_line("lp");
+    fixed_line("lp");
     word = end;
   }
-  ps_emit_line("parend");
+  fixed_line("parend");
 }
 
 }  // extern "C"

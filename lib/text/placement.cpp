@@ -39,7 +39,7 @@ int ps_text(double x, double y, int align, const char *text) {
   const double point[] = {x, y};
   ps_emit_numbers(point, 2);
   ps_emit_char(align);
-  return ps_emit_line("");
+  return fixed_line("");
 }
 
 int ps_text_fit(double x, double y, int align, double width, const char *text) {

@@ -1,0 +1,520 @@
+// The benchmark: four workloads, each written by VELDRIS, by the I/O floor
+// (the same bytes prepared in memory and written in large blocks), by a
+// naive fprintf emitter of the same bytes and, when they were found at
+// build time, by pslib and cairo's PostScript surface.  Every run is a
+// child process of its own, so that its peak memory is its own; the table
+// gives the median of interleaved rounds.
+//
+//   veldris-bench [--rounds N] [--quick] [--check-numbers N]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <charconv>
+
+#include "core/internal.h"
+#include "veldris.h"
+
+#ifdef VELDRIS_BENCH_PSLIB
+#include <libps/pslib.h>
+#endif
+#ifdef VELDRIS_BENCH_CAIRO
+#include <cairo-ps.h>
+#include <cairo.h>
+#endif
+
+namespace {
+
+const char kText[] = "The quick brown fox jumps over the lazy dog, 0123456789";
+const char kDate[] = "Tue Dec 22 01:21:03 2026";
+const double kLeading = 72 * 0.166666666666667;
+
+struct Workload {
+  const char *name;
+  const char *what;
+  long count;
+};
+
+// --- VELDRIS ----------------------------------------------------------------
+
+void veldris_begin(const char *path) {
+  ps_set_output(path);
+  ps_init(0, 1, "Benchmark", "veldris-bench", kDate, "bench", nullptr, nullptr, 0);
+  ps_page_comment(nullptr);
+}
+
+void veldris_run(int w, long n, const char *path) {
+  veldris_begin(path);
+  switch (w) {
+    case 0:
+      for (long i = 0; i < n; ++i) {
+        double x = i % 500 + 0.25, y = (7 * i) % 700 + 0.5;
+        ps_line(x, y, x + 20, y + 10);
+      }
+      break;
+    case 1:
+      ps_font("Helvetica", 12, 0);
+      for (long i = 0; i < n; ++i) {
+        if (i > 0 && i % 50 == 0) {
+          ps_end_page();
+          ps_font("Helvetica", 12, 0);
+        }
+        ps_text(72, 720 - 12 * (i % 50), 'l', kText);
+      }
+      break;
+    case 2:
+      for (long i = 0; i < n; ++i) {
+        double x = i % 500 + 0.25, y = (7 * i) % 700 + 0.5;
+        ps_setgray((i % 101) / 100.0);
+        ps_filled_rectangle(x, y, x + 8, y + 8);
+      }
+      break;
+    case 3:
+      ps_lp_init_default();
+      for (long i = 0; i < n; ++i) ps_lp_print('l', kText);
+      ps_lp_end(1);
+      return;
+  }
+  ps_end(1);
+}
+
+// --- The naive emitter: the same bytes with fprintf -------------------------
+
+// The header, prolog and first page comment, as any emitter would hold them
+// as constant text.
+std::string preamble() {
+  static std::string text;
+  if (text.empty()) {
+    ps_set_writer([](const char *t) {
+      text += t;
+      return 0;
+    });
+    ps_init(1, 1, "Benchmark", "veldris-bench", kDate, "bench", nullptr, nullptr, 0);
+    ps_page_comment(nullptr);
+    ps_set_writer([](const char *) { return 0; });  // the rest is not needed
+    ps_end(0);
+    ps_set_writer(nullptr);
+  }
+  return text;
+}
+
+void naive_page_end(FILE *f, const char *fonts) {
+  std::fprintf(f, "/#copies 1 def\n%%%%PageFonts: %s\nshowpage\n", fonts);
+}
+
+void naive_trailer(FILE *f, long pages, const char *fonts) {
+  std::fprintf(f,
+               "%%%%Trailer\n%%%%Pages: %ld\n%%%%DocumentFonts: %s\n%%%%BoundingBox: 0 0 612 792\n"
+               "%%%%HiResBoundingBox: 0.000 0.000 612.000 792.000\n\x04 ",
+               pages, fonts);
+}
+
+void naive_run(int w, long n, const char *path) {
+  FILE *f = std::fopen(path, "w");
+  const std::string &start = preamble();
+  std::fwrite(start.data(), 1, start.size(), f);
+  long pages = 1;
+  switch (w) {
+    case 0:
+      for (long i = 0; i < n; ++i) {
+        double x = i % 500 + 0.25, y = (7 * i) % 700 + 0.5;
+        std::fprintf(f, "np\n%.3f %.3f m\n%.3f %.3f lto\ncpxy\nsk\ncpm\n", x, y, x + 20, y + 10);
+      }
+      naive_page_end(f, "Courier ");
+      naive_trailer(f, pages, "Courier ");
+      break;
+    case 1: {
+      const char *font = "[ 12.000 0.000 0.000 12.000 0.000 0.000 ]  /Helvetica ssf\n";
+      std::fputs(font, f);
+      for (long i = 0; i < n; ++i) {
+        if (i > 0 && i % 50 == 0) {
+          naive_page_end(f, "Courier Helvetica ");
+          ++pages;
+          std::fputs(font, f);
+        }
+        std::fprintf(f, "(%s)  %.3f %.3f l \n", kText, 72.0, 720.0 - 12 * (i % 50));
+      }
+      naive_page_end(f, "Courier Helvetica ");
+      naive_trailer(f, pages, "Courier Helvetica ");
+      break;
+    }
+    case 2:
+      for (long i = 0; i < n; ++i) {
+        double x = i % 500 + 0.25, y = (7 * i) % 700 + 0.5;
+        std::fprintf(f,
+                     "%.3f sg\nnp\n%.3f %.3f m\n%.3f %.3f lto\n%.3f %.3f lto\n%.3f %.3f lto\nep\n"
+                     "cpxy\nfill\ncpm\n",
+                     (i % 101) / 100.0, x, y, x, y + 8, x + 8, y + 8, x + 8, y);
+      }
+      naive_page_end(f, "Courier ");
+      naive_trailer(f, pages, "Courier ");
+      break;
+    case 3: {
+      double top = 792 - 72 - kLeading, y = top;
+      bool owed = false;
+      auto setup = [&] {
+        std::fprintf(f, "%%%%Page: %ld %ld\n", pages, pages);
+        std::fputs("[ 12.000 0.000 0.000 12.000 0.000 0.000 ]  /Courier ssf\n", f);
+        owed = false;
+      };
+      for (long i = 0; i < n; ++i) {
+        if (owed) setup();
+        std::fprintf(f, "(%s)  %.3f %.3f l \n", kText, 72.0, y);
+        y -= kLeading;
+        if (y < 72) {
+          naive_page_end(f, "Courier ");
+          ++pages;
+          y = top;
+          owed = true;
+        }
+      }
+      if (owed) setup();  // the closing form feed ends a page of its own
+      naive_page_end(f, "Courier ");
+      naive_trailer(f, pages, "Courier ");
+      break;
+    }
+  }
+  std::fclose(f);
+}
+
+// --- The I/O floor ---------------------------------------------------------------
+
+std::string read_all(const char *path) {
+  std::string data;
+  FILE *f = std::fopen(path, "rb");
+  char chunk[1 << 16];
+  for (size_t n; f && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) data.append(chunk, n);
+  if (f) std::fclose(f);
+  return data;
+}
+
+void floor_run(const std::string &bytes, const char *path) {
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (size_t at = 0; at < bytes.size(); at += 1 << 20) {
+    size_t n = std::min<size_t>(1 << 20, bytes.size() - at);
+    if (write(fd, bytes.data() + at, n) < 0) break;
+  }
+  close(fd);
+}
+
+// --- Peers ------------------------------------------------------------------------
+
+#ifdef VELDRIS_BENCH_PSLIB
+bool pslib_run(int w, long n, const char *path) {
+  PS_boot();
+  PSDoc *ps = PS_new();
+  // pslib needs the fonts' metrics files; Ghostscript's URW fonts have them.
+  PS_set_parameter(ps, "SearchPath", "/usr/share/fonts/type1/urw-base35");
+  if (PS_open_file(ps, path) < 0) return false;
+  PS_begin_page(ps, 612, 792);
+  int font = 0;
+  if (w == 1 || w == 3) {
+    font = PS_findfont(ps, w == 1 ? "NimbusSans-Regular" : "NimbusMonoPS-Regular", "", 0);
+    if (font <= 0) return false;
+    PS_setfont(ps, font, 12);
+  }
+  double y = 708;
+  for (long i = 0; i < n; ++i) {
+    double x0 = i % 500 + 0.25, y0 = (7 * i) % 700 + 0.5;
+    switch (w) {
+      case 0:
+        PS_moveto(ps, x0, y0);
+        PS_lineto(ps, x0 + 20, y0 + 10);
+        PS_stroke(ps);
+        break;
+      case 1:
+        if (i > 0 && i % 50 == 0) {
+          PS_end_page(ps);
+          PS_begin_page(ps, 612, 792);
+          PS_setfont(ps, font, 12);
+        }
+        PS_show_xy(ps, kText, 72, 720 - 12 * (i % 50));
+        break;
+      case 2:
+        PS_setcolor(ps, "fill", "gray", (i % 101) / 100.0, 0, 0, 0);
+        PS_rect(ps, x0, y0, 8, 8);
+        PS_fill(ps);
+        break;
+      case 3:
+        PS_show_xy(ps, kText, 72, y);
+        y -= kLeading;
+        if (y < 72) {
+          PS_end_page(ps);
+          PS_begin_page(ps, 612, 792);
+          PS_setfont(ps, font, 12);
+          y = 708;
+        }
+        break;
+    }
+  }
+  PS_end_page(ps);
+  PS_close(ps);
+  PS_delete(ps);
+  PS_shutdown();
+  return true;
+}
+#endif
+
+#ifdef VELDRIS_BENCH_CAIRO
+bool cairo_run(int w, long n, const char *path) {
+  cairo_surface_t *surface = cairo_ps_surface_create(path, 612, 792);
+  cairo_t *cr = cairo_create(surface);
+  cairo_set_line_width(cr, 1);
+  if (w == 1 || w == 3) {
+    cairo_select_font_face(cr, w == 1 ? "Helvetica" : "Courier", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 12);
+  }
+  double y = 84;
+  for (long i = 0; i < n; ++i) {
+    double x0 = i % 500 + 0.25, y0 = 792 - ((7 * i) % 700 + 0.5);
+    switch (w) {
+      case 0:
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x0 + 20, y0 - 10);
+        cairo_stroke(cr);
+        break;
+      case 1:
+        if (i > 0 && i % 50 == 0) cairo_show_page(cr);
+        cairo_move_to(cr, 72, 72 + 12 * (i % 50));
+        cairo_show_text(cr, kText);
+        break;
+      case 2:
+        cairo_set_source_rgb(cr, (i % 101) / 100.0, (i % 101) / 100.0, (i % 101) / 100.0);
+        cairo_rectangle(cr, x0, y0 - 8, 8, 8);
+        cairo_fill(cr);
+        break;
+      case 3:
+        cairo_move_to(cr, 72, y);
+        cairo_show_text(cr, kText);
+        y += kLeading;
+        if (y > 720) {
+          cairo_show_page(cr);
+          y = 84;
+        }
+        break;
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return true;
+}
+#endif
+
+// --- Measuring ------------------------------------------------------------------
+
+struct Measure {
+  double seconds = -1;  // < 0: could not run
+  double peak_mib = 0;
+  double bytes = 0;
+};
+
+// Runs one contender on one workload in a fresh process of this program
+// ("--one"), which times its own work and prints the seconds; its peak
+// memory comes from the kernel.
+std::string self;
+
+Measure measure(int workload, int contender, long count, const std::string &path,
+                const std::string &bytes_file) {
+  int report[2];
+  if (pipe(report) != 0) return {};
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(report[1], STDOUT_FILENO);
+    close(report[0]);
+    close(report[1]);
+    std::string w = std::to_string(workload), c = std::to_string(contender),
+                n = std::to_string(count);
+    execl(self.c_str(), self.c_str(), "--one", w.c_str(), c.c_str(), n.c_str(), path.c_str(),
+          bytes_file.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(report[1]);
+  char text[64] = {0};
+  ssize_t got = read(report[0], text, sizeof text - 1);
+  close(report[0]);
+  int status;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  Measure m;
+  m.seconds = got > 0 ? std::atof(text) : -1;
+  m.peak_mib = usage.ru_maxrss / 1024.0;
+  FILE *f = std::fopen(path.c_str(), "rb");
+  if (f) {
+    std::fseek(f, 0, SEEK_END);
+    m.bytes = static_cast<double>(std::ftell(f));
+    std::fclose(f);
+  }
+  std::remove(path.c_str());
+  return m;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// --- The number formatter against to_chars ----------------------------------------
+
+int check_numbers(long count) {
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  long differences = 0;
+  veldris::Buffer mine;
+  char theirs[400];
+  for (long i = 0; i < count; ++i) {
+    int precision = static_cast<int>(random() % 10);
+    double magnitude = std::pow(10.0, static_cast<int>(random() % 18) - 6);
+    double value = (unit(random) - 0.5) * magnitude;
+    if (i % 4 == 0) value = std::round(value * 1000) / 1000 + 0.0005;
+    mine.clear();
+    veldris::put_number(mine, value, precision);
+    auto end = std::to_chars(theirs, theirs + sizeof theirs, value, std::chars_format::fixed,
+                             precision).ptr;
+    if (std::string(theirs, end) != mine.c_str()) {
+      if (++differences < 10)
+        std::printf("differ: %.17g at %d: %s and %s\n", value, precision, mine.c_str(),
+                    std::string(theirs, end).c_str());
+    }
+  }
+  std::printf("%ld values compared with to_chars: %ld differences\n", count, differences);
+  return differences ? 1 : 0;
+}
+
+
+
+// The contenders, by number: what "--one" runs.
+const char *const kContenders[] = {"VELDRIS", "I/O floor", "fprintf", "pslib", "cairo"};
+
+bool run_one(int workload, int contender, long count, const char *path, const char *bytes_file) {
+  switch (contender) {
+    case 0: veldris_run(workload, count, path); return true;
+    case 1: {
+      std::string bytes = read_all(bytes_file);  // prepared beforehand, not timed
+      auto start = std::chrono::steady_clock::now();
+      floor_run(bytes, path);
+      std::printf("%.9f\n",
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      std::exit(0);
+    }
+    case 2: naive_run(workload, count, path); return true;
+#ifdef VELDRIS_BENCH_PSLIB
+    case 3: return pslib_run(workload, count, path);
+#endif
+#ifdef VELDRIS_BENCH_CAIRO
+    case 4: return cairo_run(workload, count, path);
+#endif
+    default: return false;
+  }
+}
+
+bool available(int contender) {
+#ifndef VELDRIS_BENCH_PSLIB
+  if (contender == 3) return false;
+#endif
+#ifndef VELDRIS_BENCH_CAIRO
+  if (contender == 4) return false;
+#endif
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  self = argv[0];
+  if (argc == 7 && std::string(argv[1]) == "--one") {
+    int workload = std::atoi(argv[2]), contender = std::atoi(argv[3]);
+    auto start = std::chrono::steady_clock::now();
+    bool ran = run_one(workload, contender, std::atol(argv[4]), argv[5], argv[6]);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (ran) std::printf("%.9f\n", seconds);
+    return ran ? 0 : 1;
+  }
+  int rounds = 5;
+  bool quick = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--rounds" && i + 1 < argc) rounds = std::atoi(argv[++i]);
+    if (arg == "--quick") quick = true;
+    if (arg == "--check-numbers" && i + 1 < argc) return check_numbers(std::atol(argv[++i]));
+  }
+  long scale = quick ? 10 : 1;
+  const Workload workloads[] = {
+      {"W1", "stroked line segments (ps_line)", 1000000 / scale},
+      {"W2", "text lines, a page every 50 (ps_text)", 200000 / scale},
+      {"W3", "filled rectangles, gray set before each", 500000 / scale},
+      {"W4", "listing lines (line-printer mode)", 1000000 / scale},
+  };
+  char dir[] = "/tmp/veldris-bench-XXXXXX";
+  if (!mkdtemp(dir)) return 1;
+  std::string path = std::string(dir) + "/out.ps";
+
+  // Every digit as the plain formats give it, before anything is timed.
+  std::vector<std::string> bytes_files;
+  for (int w = 0; w < 4; ++w) {
+    std::string kept = std::string(dir) + "/W" + std::to_string(w + 1) + ".ps";
+    veldris_run(w, workloads[w].count, kept.c_str());
+    naive_run(w, workloads[w].count, path.c_str());
+    if (read_all(kept.c_str()) != read_all(path.c_str())) {
+      std::printf("%s: VELDRIS and the plain fprintf emitter differ\n", workloads[w].name);
+      return 1;
+    }
+    std::remove(path.c_str());
+    bytes_files.push_back(kept);
+  }
+  std::printf("VELDRIS output of W1 to W4 is byte for byte that of the plain emitter.\n\n");
+
+  std::vector<int> contenders;
+  for (int c = 0; c < 5; ++c)
+    if (available(c)) contenders.push_back(c);
+  std::vector<std::vector<std::vector<Measure>>> results(
+      4, std::vector<std::vector<Measure>>(5));
+  for (int r = 0; r < rounds; ++r)
+    for (int w = 0; w < 4; ++w)
+      for (int c : contenders)
+        results[w][c].push_back(measure(w, c, workloads[w].count, path, bytes_files[w]));
+
+  std::printf("%-14s %12s %10s %10s %12s %12s\n", "", "ns/primitive", "MB/s", "peak MiB",
+              "/ I/O floor", "/ VELDRIS");
+  for (int w = 0; w < 4; ++w) {
+    std::printf("%s: %ld %s\n", workloads[w].name, workloads[w].count, workloads[w].what);
+    double time[5] = {0};
+    for (int c : contenders) {
+      std::vector<double> seconds;
+      for (const Measure &m : results[w][c]) seconds.push_back(m.seconds);
+      time[c] = median(seconds);
+    }
+    for (int c : contenders) {
+      std::vector<double> peaks, bytes;
+      for (const Measure &m : results[w][c]) peaks.push_back(m.peak_mib), bytes.push_back(m.bytes);
+      if (time[c] < 0) {
+        std::printf("  %-12s %12s\n", kContenders[c], "(did not run)");
+        continue;
+      }
+      std::printf("  %-12s %12.1f %10.1f %10.1f %12.2f %12.2f\n", kContenders[c],
+                  time[c] * 1e9 / workloads[w].count, median(bytes) / time[c] / 1e6,
+                  median(peaks), time[c] / time[1], time[c] / time[0]);
+    }
+  }
+
+  if (!quick) {
+    // Memory does not grow with the document: ten million listing lines.
+    Measure big = measure(3, 0, 10000000, path, "");
+    std::printf("\nW4 at 10,000,000 lines: %.1f s, %.0f MB written, peak %.1f MiB\n",
+                big.seconds, big.bytes / 1e6, big.peak_mib);
+  }
+  for (const std::string &kept : bytes_files) std::remove(kept.c_str());
+  rmdir(dir);
+  return 0;
+}
