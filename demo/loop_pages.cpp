@@ -26,24 +26,23 @@ void fifty_hairlines() {
   }
 }
 
+// Fifty hairlines 2 points apart, drawn from right to left, with their
+// captions, around (306, y) and with the pixel lock as given.
+void hairline_block(int lock, double y, const char *caption, const char *notice) {
+  ps_set_pixel_lock(lock);
+  ps_gsave();
+  ps_setlinewidth(0.001);
+  ps_translate(306, y, nullptr);
+  ps_text(0, 0, 'l', caption);
+  ps_text(0, -20, 'l', notice);
+  fifty_hairlines();
+  ps_grestore();
+}
+
 }  // namespace
 
 void test_pixel_lock() {
   ps_font("AvantGarde-Demi", 14, 14);
-  ps_set_pixel_lock(0);
-  ps_gsave();
-  ps_setlinewidth(0.001);
-  ps_translate(306, 396, nullptr);
-  ps_text(0, 0, 'l', ".001 linewidth WITHOUT pixel lock");
-  ps_text(0, -20, 'l', "Notice the uneven linewidths");
-  fifty_hairlines();
-  ps_grestore();
-  ps_set_pixel_lock(1);
-  ps_gsave();
-  ps_setlinewidth(0.001);
-  ps_translate(306, 596, nullptr);
-  ps_text(0, 0, 'l', ".001 linewidth WITH pixel lock");
-  ps_text(0, -20, 'l', "Notice the even linewidths");
-  fifty_hairlines();
-  ps_grestore();
+  hairline_block(0, 396, ".001 linewidth WITHOUT pixel lock", "Notice the uneven linewidths");
+  hairline_block(1, 596, ".001 linewidth WITH pixel lock", "Notice the even linewidths");
 }
