@@ -3,7 +3,9 @@
 
 namespace veldris {
 
-Buffer::~Buffer() { mem_free(data_); }
+Buffer::~Buffer() {
+  if (data_) mem_free(data_);
+}
 
 void Buffer::release() {
   mem_free(data_);
