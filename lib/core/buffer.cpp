@@ -4,18 +4,22 @@
 namespace veldris {
 
 Buffer::~Buffer() {
-  if (data_) mem_free(data_);
+  if (data_ && !borrowed_) mem_free(data_);
 }
 
 void Buffer::release() {
-  mem_free(data_);
+  if (!borrowed_) mem_free(data_);
+  borrowed_ = false;
   data_ = nullptr;
   size_ = capacity_ = 0;
   failed_ = refused_ = false;
 }
 
 char *Buffer::grow(std::size_t n) {
-  if (failed_) return nullptr;
+  if (failed_ || borrowed_) {
+    failed_ = true;
+    return nullptr;
+  }
   std::size_t need = size_ + n + 1;
   if (need > capacity_) {
     std::size_t capacity = capacity_ ? capacity_ : 256;

@@ -1,4 +1,6 @@
 // The token emitter: the only code that hands text to the output callback.
+#include <new>
+
 #include "core/internal.h"
 
 using namespace veldris;
@@ -76,10 +78,11 @@ namespace {
 
 int operator_line(const double *operands, int count, const char *op) {
   if (missing(op)) return 0;
-  Line line;
+  std::size_t op_length = std::strlen(op);
+  LeafLine line(static_cast<std::size_t>(count) * (number_room() + 1) + op_length + 1);
   for (int i = 0; i < count; ++i) put_number(*line, operands[i]), line->push(' ');
-  line->append(op);
-  return emit_line(*line);
+  line->append(op, op_length);
+  return line.finish();
 }
 
 }  // namespace
@@ -101,6 +104,35 @@ extern "C" int ps_op5(double a, double b, double c, double d, double e,
 }
 
 namespace veldris {
+
+LeafLine::LeafLine(std::size_t most) : buffer_(&view_), direct_(false) {
+  bool own_writer = !ps_state.ps_writer || ps_state.ps_writer == ps_file_writer;
+  // One byte more for the newline that ends the line.
+  if (ps_state.is_open == 1 && own_writer && !page_setup_owed) {
+    if (char *at = block_room(most + 1)) {
+      view_.borrow(at, most + 1);
+      direct_ = true;
+      return;
+    }
+  }
+  buffer_ = &**new (pooled_) Line;
+}
+
+LeafLine::~LeafLine() {
+  if (!direct_) reinterpret_cast<Line *>(pooled_)->~Line();
+}
+
+int LeafLine::finish() {
+  if (!direct_) return emit_line(*buffer_);
+  if (!view_.ok()) {
+    if (view_.refused()) ps_error = PS_ERR_ARGUMENT;
+    return 0;
+  }
+  output_block.data[output_block.used + view_.size()] = '\n';
+  output_block.used += view_.size() + 1;
+  ps_error = PS_OK;
+  return 1;
+}
 
 namespace {
 

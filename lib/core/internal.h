@@ -76,6 +76,15 @@ class Buffer {
   }
   // Gives the memory back; the buffer is empty and ready again.
   void release();
+  // Makes the buffer a view of storage it does not own and will not grow:
+  // a text that would pass capacity - 1 bytes fails instead.
+  void borrow(char *storage, std::size_t capacity) {
+    data_ = storage;
+    size_ = 0;
+    capacity_ = capacity;
+    borrowed_ = true;
+    failed_ = refused_ = false;
+  }
   void commit(std::size_t used) {
     size_ += used;
     data_[size_] = '\0';
@@ -89,6 +98,7 @@ class Buffer {
   std::size_t capacity_ = 0;
   bool failed_ = false;
   bool refused_ = false;
+  bool borrowed_ = false;
 };
 
 // A scratch buffer for building one line, borrowed from a small pool so that
@@ -110,6 +120,33 @@ class Line {
 
 // For tests: frees the pooled line buffers, as if the library were cold.
 void release_line_buffers();
+
+// A line that nothing else writes between its start and its finish().
+// With the library's own file writer it is built straight in the output
+// block, which saves the copy; otherwise in a pooled line.  most bounds
+// what its builder may ask room for.
+class LeafLine {
+ public:
+  explicit LeafLine(std::size_t most);
+  ~LeafLine();
+  LeafLine(const LeafLine &) = delete;
+  LeafLine &operator=(const LeafLine &) = delete;
+  Buffer &operator*() { return *buffer_; }
+  Buffer *operator->() { return buffer_; }
+  // Ends and writes the line, as emit_line does.
+  int finish();
+
+ private:
+  Buffer view_;
+  Buffer *buffer_;
+  alignas(Line) unsigned char pooled_[sizeof(Line)];  // a Line only when needed
+  bool direct_;
+};
+
+// Room a number may ask for in a line: what the formatter reserves.
+inline std::size_t number_room() {
+  return 313 + static_cast<std::size_t>(ps_state.precision < 6 ? 6 : ps_state.precision);
+}
 
 // --- Formatting ---------------------------------------------------------------
 
@@ -195,6 +232,9 @@ FILE *output_open(const char *name);
 bool output_close(FILE *stream);
 // What ps_file_writer does, for a text whose length is known.
 bool file_write(const char *bytes, std::size_t length);
+// The free tail of the output block, at least most bytes, or nullptr when
+// the file writer cannot take a text now.
+char *block_room(std::size_t most);
 
 // The block the file writer fills before handing it to the stream.
 struct OutputBlock {

@@ -56,6 +56,14 @@ bool output_close(FILE *stream) {
   return written && closed;
 }
 
+char *block_room(std::size_t most) {
+  FILE *stream = ps_state.output;
+  OutputBlock &block = output_block;
+  if (!stream || block.failed || most > OutputBlock::kSize) return nullptr;
+  if (block.used + most > OutputBlock::kSize && !drain(stream)) return nullptr;
+  return block.data + block.used;
+}
+
 bool file_write(const char *bytes, std::size_t length) {
   FILE *stream = ps_state.output;
   OutputBlock &block = output_block;

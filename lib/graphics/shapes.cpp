@@ -13,11 +13,12 @@ void begin_shape() {
   if (automatic()) ps_newpath();
 }
 
-int numbers_line(std::initializer_list<double> numbers, const char *op) {
-  Line line;
+template <std::size_t N>
+int numbers_line(std::initializer_list<double> numbers, const char (&op)[N]) {
+  LeafLine line(numbers.size() * (number_room() + 1) + N);
   for (double n : numbers) put_number(*line, n), line->push(' ');
-  line->append(op);
-  return emit_line(*line);
+  line->append(op, N - 1);
+  return line.finish();
 }
 
 // The points of a polyline or Bezier chain as an array literal, five pairs
