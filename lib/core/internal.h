@@ -143,6 +143,11 @@ class LeafLine {
   bool direct_;
 };
 
+// Whether a LeafLine of at most most bytes would be built in the output
+// block now.  Calls that write a line token by token for a program's own
+// writer may then build it in one piece: the bytes are the same.
+bool leaf_direct(std::size_t most);
+
 // Room a number may ask for in a line: what the formatter reserves.
 inline std::size_t number_room() {
   return 313 + static_cast<std::size_t>(ps_state.precision < 6 ? 6 : ps_state.precision);

@@ -3,13 +3,28 @@
 
 namespace veldris {
 
+namespace {
+
+// The characters a literal cannot hold as they are; the terminating NUL
+// stops the scan too.
+struct Special {
+  bool of[256] = {};
+  constexpr Special() {
+    of[0] = of[static_cast<unsigned char>('(')] = of[static_cast<unsigned char>(')')] = true;
+    of[static_cast<unsigned char>('\\')] = of[static_cast<unsigned char>('\r')] = true;
+  }
+};
+constexpr Special kSpecial;
+
+}  // namespace
+
 void put_literal(Buffer &out, const char *text) {
   out.push('(');
-  const char *run = text;
-  for (const char *at = text;; ++at) {
-    char c = *at;
-    if (c != '\0' && c != '(' && c != ')' && c != '\\' && c != '\r') continue;
+  for (const char *run = text;;) {
+    const char *at = run;
+    while (!kSpecial.of[static_cast<unsigned char>(*at)]) ++at;
     out.append(run, static_cast<std::size_t>(at - run));
+    char c = *at;
     if (c == '\0') break;
     // The interpreter reads a bare carriage return inside a literal, and a
     // CR LF pair, as one line feed: only the escape keeps the byte.

@@ -16,11 +16,33 @@ bool aligned(int align) {
   return false;
 }
 
+// The bytes of the line in one piece, straight into the output block: what
+// the tokens and their separators would write.
+int place_direct(std::size_t most, int align, const char *form, const double *angle,
+                 const char *text, std::initializer_list<double> numbers) {
+  LeafLine line(most);
+  if (angle) put_number(*line, *angle), line->push(' ');
+  put_literal(*line, text);
+  line->push(' ');
+  for (double n : numbers) put_number(*line, n), line->push(' ');
+  line->push(static_cast<char>(align)).append(form);
+  if (!*form) line->push(' ');  // the plain form's letter is a token of its own
+  return line.finish();
+}
+
+std::size_t most_for(const char *text, std::size_t numbers) {
+  // Every character escaped at worst, with "(", ") " and the separator; the
+  // numbers, the procedure name and their blanks.
+  return 2 * std::strlen(text) + 4 + numbers * (number_room() + 1) + 8;
+}
+
 int place(int align, const char *form, const double *angle, const char *text,
           std::initializer_list<double> numbers) {
   if (!aligned(align) || missing(text) || !finite(numbers) ||
       (angle && !finite({*angle})))
     return 0;
+  std::size_t most = most_for(text, numbers.size() + (angle ? 1 : 0));
+  if (leaf_direct(most)) return place_direct(most, align, form, angle, text, numbers);
   if (angle) ps_emit_numbers(angle, 1);
   ps_emit_string(text);
   ps_emit_numbers(numbers.begin(), static_cast<int>(numbers.size()));
@@ -35,6 +57,8 @@ extern "C" {
 
 int ps_text(double x, double y, int align, const char *text) {
   if (!aligned(align) || missing(text) || !finite({x, y})) return 0;
+  std::size_t most = most_for(text, 2);
+  if (leaf_direct(most)) return place_direct(most, align, "", nullptr, text, {x, y});
   ps_emit_string(text);
   const double point[] = {x, y};
   ps_emit_numbers(point, 2);
