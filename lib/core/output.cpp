@@ -20,9 +20,13 @@ bool names_printer(const char *name) {
 
 // Once a write has failed, bytes of the document are lost: every later text
 // is reported as failed too.
+// The count fwrite returns is not to be trusted on its own: an unbuffered
+// stream whose write failed can still count the byte it kept back.  The
+// stream's error flag tells.
 bool hand_over(FILE *stream, const char *bytes, std::size_t length) {
   OutputBlock &block = output_block;
-  if (!block.failed && length) block.failed = std::fwrite(bytes, 1, length, stream) != length;
+  if (!block.failed && length)
+    block.failed = std::fwrite(bytes, 1, length, stream) != length || std::ferror(stream);
   return !block.failed;
 }
 

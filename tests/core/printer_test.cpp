@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -79,10 +81,15 @@ TEST_F(Spooler, FailingClientIsReported) {
 }
 
 TEST_F(Spooler, ClientThatStopsReadingDoesNotStopTheProgram) {
-  // The client exits at once: later writes meet a closed pipe.
-  test::write_file(dir_.file("lp"), "#!/bin/sh\nexit 0\n", true);
+  // The client leaves at once, without reading: every write meets a closed
+  // pipe.  The test waits for it to be gone, whatever the machine's load.
+  std::string gone = dir_.file("gone");
+  test::write_file(dir_.file("lp"), "#!/bin/sh\nexec 0<&-\n: > \"" + gone + "\"\nexit 0\n", true);
   ps_set_output("prn");
   ASSERT_EQ(ps_init_default(), 1);
+  for (int i = 0; i < 500 && test::read_file(gone).empty() && access(gone.c_str(), F_OK) != 0; ++i)
+    usleep(10000);
+  usleep(50000);  // past the client's exit
   std::string text(1 << 16, 'x');
   bool refused = false;
   for (int i = 0; i < 64 && !refused; ++i) {
