@@ -105,22 +105,16 @@ extern "C" int ps_op5(double a, double b, double c, double d, double e,
 
 namespace veldris {
 
-namespace {
-
-// The output block's tail for a line of at most most bytes and its newline,
-// or nullptr when the line must go through the writer.
-char *leaf_room(std::size_t most) {
+char *leaf_block(std::size_t most) {
   bool own_writer = !ps_state.ps_writer || ps_state.ps_writer == ps_file_writer;
   if (ps_state.is_open != 1 || !own_writer || page_setup_owed) return nullptr;
   return block_room(most + 1);
 }
 
-}  // namespace
-
-bool leaf_direct(std::size_t most) { return leaf_room(most) != nullptr; }
+bool leaf_direct(std::size_t most) { return leaf_block(most) != nullptr; }
 
 LeafLine::LeafLine(std::size_t most) : buffer_(&view_), direct_(false) {
-  if (char *at = leaf_room(most)) {
+  if (char *at = leaf_block(most)) {
     view_.borrow(at, most + 1);
     direct_ = true;
   } else {

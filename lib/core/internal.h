@@ -143,6 +143,10 @@ class LeafLine {
   bool direct_;
 };
 
+// The output block's tail for a line of at most most bytes and its
+// newline, or nullptr when the line must go through the writer.
+char *leaf_block(std::size_t most);
+
 // Whether a LeafLine of at most most bytes would be built in the output
 // block now.  Calls that write a line token by token for a program's own
 // writer may then build it in one piece: the bytes are the same.
@@ -175,11 +179,11 @@ void put_literal(Buffer &out, const char *text);
 // A token with the given separator, whatever ps_state.separator holds.
 int emit_token(const char *text, std::size_t length, char separator);
 
-// A fixed line of the library's own, its length known when compiled.
+// A fixed line of the library's own, its length known when compiled, so
+// that with the library's own file writer it is a few stores into the
+// output block.
 template <std::size_t N>
-int fixed_line(const char (&text)[N]) {
-  return emit_token(text, N - 1, '\n');
-}
+int fixed_line(const char (&text)[N]);
 
 // Write a built buffer as one token or as a line.  A buffer that ran out of
 // memory is left out: nothing is written and the error word is not changed.
@@ -269,5 +273,17 @@ bool spooler_close(FILE *pipe);
 
 // The 24-character local date text, with English day and month names.
 void local_date_text(Buffer &out);
+
+template <std::size_t N>
+int fixed_line(const char (&text)[N]) {
+  if (char *at = leaf_block(N)) {
+    std::memcpy(at, text, N - 1);
+    at[N - 1] = '\n';
+    output_block.used += N;
+    ps_error = PS_OK;
+    return 1;
+  }
+  return emit_token(text, N - 1, '\n');
+}
 
 }  // namespace veldris
