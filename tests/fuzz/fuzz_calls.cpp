@@ -67,10 +67,15 @@ void run(Input &in) {
   std::string t1, t2;
   switch (in.byte() % 64) {
     case 0: {
-      ps_set_writer(writers[in.byte() % 5]);
+      // A writer of the program's own, or the library's file writer on
+      // /dev/null, so that its in-place paths are fuzzed too.
+      uint8_t choice = in.byte() % 6;
+      bool to_file = choice == 5;
+      ps_set_writer(to_file ? nullptr : writers[choice]);
+      if (to_file) ps_set_output("/dev/null");
       t1 = in.text();
-      ps_init(1, in.small(), in.maybe(t1), in.maybe(t1), nullptr, in.maybe(t1), in.maybe(t1),
-              in.maybe(t1), in.small());
+      ps_init(to_file ? 0 : 1, in.small(), in.maybe(t1), in.maybe(t1), nullptr, in.maybe(t1),
+              in.maybe(t1), in.maybe(t1), in.small());
       break;
     }
     case 1: ps_end(in.small()); break;
@@ -199,8 +204,11 @@ void run(Input &in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Input in(data, size);
-  ps_set_writer(sink);
-  ps_init(1, 1, "Fuzz", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+  // Half the inputs start on the library's file writer (to /dev/null).
+  bool to_file = size > 0 && data[0] % 2;
+  ps_set_writer(to_file ? nullptr : sink);
+  ps_set_output("/dev/null");
+  ps_init(to_file ? 0 : 1, 1, "Fuzz", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
   while (in.more()) run(in);
   // Leave the library as a new input expects it.
   while (ps_state.loop_depth > 0) ps_end_repeat();
