@@ -74,33 +74,37 @@ extern "C" void ps_emit_string(const char *text) {
   emit(*literal);
 }
 
-namespace {
+namespace veldris {
 
-int operator_line(const double *operands, int count, const char *op) {
-  if (missing(op)) return 0;
-  std::size_t op_length = std::strlen(op);
-  LeafLine line(static_cast<std::size_t>(count) * (number_room() + 1) + op_length + 1);
+int operator_line(const double *operands, int count, const double *matrix, const char *op,
+                  std::size_t op_length) {
+  std::size_t numbers = static_cast<std::size_t>(count) + (matrix ? 6 : 0);
+  LeafLine line(numbers * (number_room() + 1) + 4 + op_length + 1);
   for (int i = 0; i < count; ++i) put_number(*line, operands[i]), line->push(' ');
+  if (matrix) put_array(*line, matrix, 6);
   line->append(op, op_length);
   return line.finish();
 }
 
+}  // namespace veldris
+
+namespace {
+
+int caller_operator(std::initializer_list<double> operands, const char *op) {
+  if (missing(op)) return 0;
+  return operator_line(operands.begin(), static_cast<int>(operands.size()), nullptr, op,
+                       std::strlen(op));
+}
+
 }  // namespace
 
-extern "C" int ps_op1(double v, const char *op) {
-  const double operands[] = {v};
-  return operator_line(operands, 1, op);
-}
+extern "C" int ps_op1(double v, const char *op) { return caller_operator({v}, op); }
 
-extern "C" int ps_op2(double x, double y, const char *op) {
-  const double operands[] = {x, y};
-  return operator_line(operands, 2, op);
-}
+extern "C" int ps_op2(double x, double y, const char *op) { return caller_operator({x, y}, op); }
 
 extern "C" int ps_op5(double a, double b, double c, double d, double e,
                       const char *op) {
-  const double operands[] = {a, b, c, d, e};
-  return operator_line(operands, 5, op);
+  return caller_operator({a, b, c, d, e}, op);
 }
 
 namespace veldris {
@@ -110,8 +114,6 @@ char *leaf_block(std::size_t most) {
   if (ps_state.is_open != 1 || !own_writer || page_setup_owed) return nullptr;
   return block_room(most + 1);
 }
-
-bool leaf_direct(std::size_t most) { return leaf_block(most) != nullptr; }
 
 LeafLine::LeafLine(std::size_t most) : buffer_(&view_), direct_(false) {
   if (char *at = leaf_block(most)) {

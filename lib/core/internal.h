@@ -133,6 +133,10 @@ class LeafLine {
   LeafLine &operator=(const LeafLine &) = delete;
   Buffer &operator*() { return *buffer_; }
   Buffer *operator->() { return buffer_; }
+  // Whether the line is being built in the output block: calls that write
+  // a line token by token for a program's own writer may then build it in
+  // one piece, for the bytes are the same.
+  bool direct() const { return direct_; }
   // Ends and writes the line, as emit_line does.
   int finish();
 
@@ -147,10 +151,15 @@ class LeafLine {
 // newline, or nullptr when the line must go through the writer.
 char *leaf_block(std::size_t most);
 
-// Whether a LeafLine of at most most bytes would be built in the output
-// block now.  Calls that write a line token by token for a program's own
-// writer may then build it in one piece: the bytes are the same.
-bool leaf_direct(std::size_t most);
+// The line "operands [ matrix ] op": the operands at the current precision
+// with a blank each, the six matrix elements as an array when matrix is
+// given, then the operator text as it stands.
+int operator_line(const double *operands, int count, const double *matrix, const char *op,
+                  std::size_t op_length);
+template <std::size_t N>
+int operator_line(std::initializer_list<double> operands, const char (&op)[N]) {
+  return operator_line(operands.begin(), static_cast<int>(operands.size()), nullptr, op, N - 1);
+}
 
 // Room a number may ask for in a line: what the formatter reserves.
 inline std::size_t number_room() {

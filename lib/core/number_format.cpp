@@ -44,7 +44,7 @@ int digit_count(uint64_t value) {
 
 // Writes the decimal digits of value backwards, two at a time, ending at
 // end; returns where they begin.
-char *put_digits(char *end, uint64_t value) {
+inline char *put_digits(char *end, uint64_t value) {
   while (value >= 100) {
     end -= 2;
     std::memcpy(end, kPairs + 2 * (value % 100), 2);
@@ -97,13 +97,7 @@ bool put_usual_number(Buffer &out, double value, int precision) {
     digits /= 10;
   }
   if (precision) *--write = '.';
-  if (!digits) *--write = '0';
-  while (digits >= 10) {
-    write -= 2;
-    std::memcpy(write, kPairs + 2 * (digits % 100), 2);
-    digits /= 100;
-  }
-  if (digits) *--write = static_cast<char>('0' + digits);
+  write = put_digits(write, digits);
   if (negative) *--write = '-';
   out.commit(length);
   return true;

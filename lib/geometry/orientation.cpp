@@ -42,10 +42,8 @@ int ps_setmatrix(const double *matrix) {
     ps_error = PS_ERR_ARGUMENT;
     return 0;
   }
-  Line line;
-  put_array(*line, matrix, 6);
-  line->append(" setmatrix");
-  return emit_line(*line);
+  // Two blanks after the array, the second of them the operator's own.
+  return operator_line(nullptr, 0, matrix, " setmatrix", 10);
 }
 
 int ps_initmatrix(void) { return fixed_line("initmatrix"); }

@@ -5,15 +5,6 @@ using namespace veldris;
 
 namespace {
 
-int transform_line(const double *operands, int count, const double *matrix,
-                   const char *op) {
-  Line line;
-  for (int i = 0; i < count; ++i) put_number(*line, operands[i]), line->push(' ');
-  if (matrix) put_array(*line, matrix, 6);
-  line->append(op);
-  return emit_line(*line);
-}
-
 int int_operator(int n, const char *op) {
   Line line;
   put_int(*line, n);
@@ -65,17 +56,18 @@ int ps_translate(double x, double y, const double *matrix) {
   // page.  The matrix form therefore calls the operator itself, which
   // returns the translated matrix and leaves the page alone.
   const double operands[] = {x, y};
-  return transform_line(operands, 2, matrix, matrix ? "translate" : "tr");
+  const char *op = matrix ? "translate" : "tr";
+  return operator_line(operands, 2, matrix, op, std::strlen(op));
 }
 
 int ps_rotate(double angle, const double *matrix) {
   const double operands[] = {angle};
-  return transform_line(operands, 1, matrix, "rot");
+  return operator_line(operands, 1, matrix, "rot", 3);
 }
 
 int ps_scale(double sx, double sy, const double *matrix) {
   const double operands[] = {sx, sy};
-  return transform_line(operands, 2, matrix, "sc");
+  return operator_line(operands, 2, matrix, "sc", 2);
 }
 
 }  // extern "C"

@@ -13,14 +13,6 @@ void begin_shape() {
   if (automatic()) ps_newpath();
 }
 
-template <std::size_t N>
-int numbers_line(std::initializer_list<double> numbers, const char (&op)[N]) {
-  LeafLine line(numbers.size() * (number_room() + 1) + N);
-  for (double n : numbers) put_number(*line, n), line->push(' ');
-  line->append(op, N - 1);
-  return line.finish();
-}
-
 // The points of a polyline or Bezier chain as an array literal, five pairs
 // to a line.  The array is opened here; the caller closes it.
 void point_block(const ps_point *points, int first, int count) {
@@ -67,24 +59,24 @@ void finish(int closed, ps_paint_kind kind) {
 
 extern "C" {
 
-int ps_moveto(double x, double y) { return numbers_line({x, y}, "m"); }
-int ps_lto(double x, double y) { return numbers_line({x, y}, "lto"); }
-int ps_rlt(double dx, double dy) { return numbers_line({dx, dy}, "rlt"); }
+int ps_moveto(double x, double y) { return operator_line({x, y}, "m"); }
+int ps_lto(double x, double y) { return operator_line({x, y}, "lto"); }
+int ps_rlt(double dx, double dy) { return operator_line({dx, dy}, "rlt"); }
 
 int ps_curveto(double x1, double y1, double x2, double y2, double x3, double y3) {
-  return numbers_line({x1, y1, x2, y2, x3, y3}, "curveto");
+  return operator_line({x1, y1, x2, y2, x3, y3}, "curveto");
 }
 
 int ps_arc_op(double x, double y, double r, double a1, double a2) {
-  return numbers_line({x, y, r, a1, a2}, "arc");
+  return operator_line({x, y, r, a1, a2}, "arc");
 }
 
 int ps_arcn_op(double x, double y, double r, double a1, double a2) {
-  return numbers_line({x, y, r, a1, a2}, "arcn");
+  return operator_line({x, y, r, a1, a2}, "arcn");
 }
 
 int ps_arcto_op(double x1, double y1, double x2, double y2, double r) {
-  return numbers_line({x1, y1, x2, y2, r}, "arcto");
+  return operator_line({x1, y1, x2, y2, r}, "arcto");
 }
 
 void ps_line(double x1, double y1, double x2, double y2) {

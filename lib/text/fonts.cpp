@@ -83,10 +83,7 @@ int ps_makefont(const double *matrix) {
     ps_error = PS_ERR_ARGUMENT;
     return 0;
   }
-  Line line;
-  put_array(*line, matrix, 6);
-  line->append("makefont");
-  return emit_line(*line);
+  return operator_line(nullptr, 0, matrix, "makefont", 8);
 }
 
 int ps_scalefont(double size) { return ps_op1(size, "scalefont"); }

@@ -18,9 +18,8 @@ bool aligned(int align) {
 
 // The bytes of the line in one piece, straight into the output block: what
 // the tokens and their separators would write.
-int place_direct(std::size_t most, int align, const char *form, const double *angle,
+int place_direct(LeafLine &line, int align, const char *form, const double *angle,
                  const char *text, std::initializer_list<double> numbers) {
-  LeafLine line(most);
   if (angle) put_number(*line, *angle), line->push(' ');
   put_literal(*line, text);
   line->push(' ');
@@ -41,8 +40,8 @@ int place(int align, const char *form, const double *angle, const char *text,
   if (!aligned(align) || missing(text) || !finite(numbers) ||
       (angle && !finite({*angle})))
     return 0;
-  std::size_t most = most_for(text, numbers.size() + (angle ? 1 : 0));
-  if (leaf_direct(most)) return place_direct(most, align, form, angle, text, numbers);
+  LeafLine line(most_for(text, numbers.size() + (angle ? 1 : 0)));
+  if (line.direct()) return place_direct(line, align, form, angle, text, numbers);
   if (angle) ps_emit_numbers(angle, 1);
   ps_emit_string(text);
   ps_emit_numbers(numbers.begin(), static_cast<int>(numbers.size()));
@@ -57,8 +56,8 @@ extern "C" {
 
 int ps_text(double x, double y, int align, const char *text) {
   if (!aligned(align) || missing(text) || !finite({x, y})) return 0;
-  std::size_t most = most_for(text, 2);
-  if (leaf_direct(most)) return place_direct(most, align, "", nullptr, text, {x, y});
+  LeafLine line(most_for(text, 2));
+  if (line.direct()) return place_direct(line, align, "", nullptr, text, {x, y});
   ps_emit_string(text);
   const double point[] = {x, y};
   ps_emit_numbers(point, 2);
