@@ -110,9 +110,7 @@ extern "C" int ps_op5(double a, double b, double c, double d, double e,
 namespace veldris {
 
 char *leaf_block(std::size_t most) {
-  bool own_writer = !ps_state.ps_writer || ps_state.ps_writer == ps_file_writer;
-  if (ps_state.is_open != 1 || !own_writer || page_setup_owed) return nullptr;
-  return block_room(most + 1);
+  return writes_to_block() ? block_tail(most + 1) : nullptr;
 }
 
 LeafLine::LeafLine(std::size_t most) : buffer_(&view_), direct_(false) {

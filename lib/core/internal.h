@@ -161,10 +161,14 @@ int operator_line(std::initializer_list<double> operands, const char (&op)[N]) {
   return operator_line(operands.begin(), static_cast<int>(operands.size()), nullptr, op, N - 1);
 }
 
-// Room a number may ask for in a line: what the formatter reserves.
-inline std::size_t number_room() {
-  return 313 + static_cast<std::size_t>(ps_state.precision < 6 ? 6 : ps_state.precision);
+// Room a number may ask for in a line: what the formatter reserves.  Fixed
+// notation needs at most the 309 integer digits of the largest double, a
+// sign, a point and the decimals; a few bytes more let the formatter store
+// whole groups of digits.
+inline std::size_t number_room(int precision) {
+  return 316 + static_cast<std::size_t>(precision < 6 ? 6 : precision);
 }
+inline std::size_t number_room() { return number_room(ps_state.precision); }
 
 // --- Formatting ---------------------------------------------------------------
 
@@ -172,6 +176,17 @@ inline std::size_t number_room() {
 // decimals, the same digits as "%.*f" in the C locale whatever the host's
 // locale.  A negative precision gives 6 decimals, as "%.*f" does.
 void put_number(Buffer &out, double value, int precision);
+// The same at at, which has number_room(precision) bytes; returns the end.
+// The value must be finite.  The usual precisions have formatters of their
+// own, which leave near-ties and large values to the exact one.
+constexpr int kUsualPrecisions = 10;
+extern char *(*const kUsualNumber[kUsualPrecisions])(char *, double);
+char *put_exact_number(char *at, double value, int precision);
+inline char *put_number(char *at, double value, int precision) {
+  if (static_cast<unsigned>(precision) < kUsualPrecisions)
+    if (char *end = kUsualNumber[precision](at, value)) return end;
+  return put_exact_number(at, value, precision);
+}
 inline void put_number(Buffer &out, double value) {
   put_number(out, value, ps_state.precision);
 }
@@ -211,12 +226,6 @@ inline bool missing(const char *text) {
   ps_error = PS_ERR_ARGUMENT;
   return true;
 }
-
-// --- Painting -----------------------------------------------------------------
-
-// The fill and the stroke of automatic painting, without "cpxy" and "cpm".
-void ps_paint_fill();
-void ps_paint_stroke();
 
 // --- Fonts ----------------------------------------------------------------------
 
@@ -283,16 +292,78 @@ bool spooler_close(FILE *pipe);
 // The 24-character local date text, with English day and month names.
 void local_date_text(Buffer &out);
 
-template <std::size_t N>
-int fixed_line(const char (&text)[N]) {
-  if (char *at = leaf_block(N)) {
-    std::memcpy(at, text, N - 1);
-    at[N - 1] = '\n';
-    output_block.used += N;
+// --- Lines stored in place -------------------------------------------------------
+
+// Whether the emitter would do nothing with a token but append it to the
+// output block: a document is open, the library's own file writer takes the
+// text, and no page set-up is owed.
+inline bool writes_to_block() {
+  ps_writer_fn writer = ps_state.ps_writer;
+  return ps_state.is_open == 1 && (!writer || writer == ps_file_writer) && !page_setup_owed;
+}
+
+// The output block's tail for most bytes, or nullptr when it cannot take
+// text now; a full block is handed over first.
+inline char *block_tail(std::size_t most) {
+  OutputBlock &block = output_block;
+  if (block.used + most <= OutputBlock::kSize && !block.failed && ps_state.output)
+    return block.data + block.used;
+  return block_room(most);
+}
+
+// The lines of one call.  Whether the emitter would only append them to the
+// output block is asked once, when the run begins; each line is then stored
+// there directly: the bytes the emitter would have written, the error word
+// as it would have left it.  Otherwise each line goes through the emitter as
+// a token and its newline, as the writer contract has it.  A run keeps no
+// pointer between lines, so whatever writes in between keeps its place.
+class Run {
+ public:
+  Run() : direct_(writes_to_block()) {}
+
+  template <std::size_t N>
+  int line(const char (&text)[N]) {
+    if (char *at = tail(N)) {
+      std::memcpy(at, text, N - 1);
+      at[N - 1] = '\n';
+      return stored(at + N);
+    }
+    return emit_token(text, N - 1, '\n');
+  }
+
+  // "operands op", as operator_line writes it; the operands are finite.
+  template <std::size_t N>
+  int operator_line(std::initializer_list<double> operands, const char (&op)[N]) {
+    if (char *at = tail(operands.size() * (number_room() + 1) + N)) {
+      int precision = ps_state.precision;
+      for (double operand : operands) {
+        at = put_number(at, operand, precision);
+        *at++ = ' ';
+      }
+      std::memcpy(at, op, N - 1);
+      at[N - 1] = '\n';
+      return stored(at + N);
+    }
+    return veldris::operator_line(operands, op);
+  }
+
+ private:
+  char *tail(std::size_t most) const { return direct_ ? block_tail(most) : nullptr; }
+  static int stored(const char *end) {
+    output_block.used = static_cast<std::size_t>(end - output_block.data);
     ps_error = PS_OK;
     return 1;
   }
-  return emit_token(text, N - 1, '\n');
+
+  bool direct_;
+};
+
+template <std::size_t N>
+int fixed_line(const char (&text)[N]) {
+  return Run().line(text);
 }
+
+// What ps_paint writes, as lines of the caller's run.
+void paint(Run &run, ps_paint_kind kind);
 
 }  // namespace veldris

@@ -9,124 +9,124 @@ namespace veldris {
 
 namespace {
 
-const char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// --- Digits in groups of three ----------------------------------------------------
 
-// The number of decimal digits of value (1 for 0): from the position of
-// its highest bit, corrected by one comparison.
-int digit_count(uint64_t value) {
-  static constexpr uint64_t kPowers[] = {1ULL,
-                                         10ULL,
-                                         100ULL,
-                                         1000ULL,
-                                         10000ULL,
-                                         100000ULL,
-                                         1000000ULL,
-                                         10000000ULL,
-                                         100000000ULL,
-                                         1000000000ULL,
-                                         10000000000ULL,
-                                         100000000000ULL,
-                                         1000000000000ULL,
-                                         10000000000000ULL,
-                                         100000000000000ULL,
-                                         1000000000000000ULL,
-                                         10000000000000000ULL,
-                                         100000000000000000ULL,
-                                         1000000000000000000ULL,
-                                         10000000000000000000ULL};
-  int bits = 64 - __builtin_clzll(value | 1);
-  int guess = (bits * 1233) >> 12;  // 1233 / 4096 is just above log10(2)
-  return guess + (value >= kPowers[guess]);
+// Every value below 1000 as three digits with leading zeros ("007"), for
+// the groups inside a number, and as its digits alone ("7"), for the group
+// that begins one, with their count in the fourth byte.  Each entry is
+// stored whole, four bytes at once, and the next store covers the bytes
+// that are not part of the number: a number may store up to three bytes
+// past its end, which the room it is given allows for.
+struct Groups {
+  char padded[1000][4] = {};
+  char leading[1000][4] = {};
+  constexpr Groups() {
+    for (int v = 0; v < 1000; ++v) {
+      const char d[3] = {static_cast<char>('0' + v / 100), static_cast<char>('0' + v / 10 % 10),
+                         static_cast<char>('0' + v % 10)};
+      int count = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+      for (int i = 0; i < 3; ++i) padded[v][i] = d[i];
+      for (int i = 0; i < count; ++i) leading[v][i] = d[3 - count + i];
+      leading[v][3] = static_cast<char>(count);
+    }
+  }
+};
+constexpr Groups kGroups;
+
+inline char *put_group(char *at, uint32_t group) {
+  std::memcpy(at, kGroups.padded[group], 4);
+  return at + 3;
 }
 
-// Writes the decimal digits of value backwards, two at a time, ending at
-// end; returns where they begin.
-inline char *put_digits(char *end, uint64_t value) {
-  while (value >= 100) {
-    end -= 2;
-    std::memcpy(end, kPairs + 2 * (value % 100), 2);
-    value /= 100;
-  }
-  if (value >= 10) {
-    end -= 2;
-    std::memcpy(end, kPairs + 2 * value, 2);
+// The decimal digits of value, without leading zeros.
+char *put_whole(char *at, uint64_t value);
+
+__attribute__((noinline)) char *put_long_whole(char *at, uint64_t value) {
+  return put_group(put_whole(at, value / 1000), static_cast<uint32_t>(value % 1000));
+}
+
+inline char *put_whole(char *at, uint64_t value) {
+  if (value >= 1000) return put_long_whole(at, value);
+  std::memcpy(at, kGroups.leading[value], 4);
+  return at + kGroups.leading[value][3];
+}
+
+constexpr uint64_t power_of_ten(int n) { return n == 0 ? 1 : 10 * power_of_ten(n - 1); }
+
+// The point and the P decimals of fraction (below 10^P), with leading zeros.
+template <int P>
+char *put_decimals(char *at, uint32_t fraction) {
+  if constexpr (P == 0) {
+    return at;
   } else {
-    *--end = static_cast<char>('0' + value);
+    *at = '.';
+    // Padded on the right to whole groups; the padding lies past the end.
+    constexpr int kGroupCount = (P + 2) / 3;
+    uint32_t padded = fraction * static_cast<uint32_t>(power_of_ten(3 * kGroupCount - P));
+    char *group = at + 1;
+    if constexpr (kGroupCount == 3) group = put_group(group, padded / 1000000);
+    if constexpr (kGroupCount >= 2) group = put_group(group, padded / 1000 % 1000);
+    put_group(group, kGroupCount == 1 ? padded : padded % 1000);
+    return at + 1 + P;
   }
-  return end;
 }
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-constexpr int kFastPrecision = 9;
-constexpr double kFastLimit = 8796093022208.0;  // 2^43
+// The usual case: a few decimals of a moderate value.  The magnitude is
+// scaled by 10^P and by 1024 in one multiplication, exact but for its
+// rounding, and below 2^53 that rounding is at most half a unit: half a
+// 1024th of the last decimal.  So unless the scaled value's 1024ths of a
+// decimal come to 511 or 512 (the value lies within 2^-10 of a tie), adding
+// half a decimal and dropping the 1024ths rounds it as the exact value
+// rounds, and the digits are those of "%.*f".  Anything else (ties and
+// near-ties, large values) is left to to_chars: nullptr.
+constexpr double kFastLimit = 9007199254740992.0;  // 2^53, of the value times 10^P * 1024
 
-// The usual case: a few decimals of a moderate value.  The magnitude scaled
-// by 10^precision is exact but for the multiplication's rounding, at most
-// half a unit in the last place: below 2^43 that is 2^-11.  A scaled value
-// whose fraction lies farther than 2^-10 from one half therefore rounds as
-// the exact one does, and its digits are those of "%.*f".  Anything else
-// (ties and near-ties, large values, many decimals) is left to to_chars.
-bool put_usual_number(Buffer &out, double value, int precision) {
-  if (precision > kFastPrecision) return false;
-  double scaled = std::fabs(value) * kPowersOfTen[precision];
-  if (!(scaled < kFastLimit)) return false;
-  auto whole = static_cast<uint64_t>(scaled);
-  double fraction = scaled - static_cast<double>(whole);
-  if (std::fabs(fraction - 0.5) < 0x1p-10) return false;
-  uint64_t digits = whole + (fraction > 0.5 ? 1 : 0);
-
-  // Written from the right, two digits at a time where they fit: the
-  // decimals, the point, the integer part (at least one digit).
-  int total = digit_count(digits);
-  int integer_digits = total > precision ? total - precision : 1;
-  bool negative = std::signbit(value);
-  auto length = static_cast<std::size_t>(negative + integer_digits + (precision ? precision + 1 : 0));
-  char *at = out.room(length);
-  if (!at) return true;
-  char *write = at + length;
-  int decimals = precision;
-  for (; decimals >= 2; decimals -= 2, digits /= 100) {
-    write -= 2;
-    std::memcpy(write, kPairs + 2 * (digits % 100), 2);
-  }
-  if (decimals) {
-    *--write = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  }
-  if (precision) *--write = '.';
-  write = put_digits(write, digits);
-  if (negative) *--write = '-';
-  out.commit(length);
-  return true;
+template <int P>
+char *put_usual(char *at, double value) {
+  double scaled = std::fabs(value) * static_cast<double>(power_of_ten(P) * 1024);
+  if (!(scaled < kFastLimit)) return nullptr;
+  auto fine = static_cast<uint64_t>(static_cast<int64_t>(scaled));
+  if ((fine & 1023) - 511 <= 1) return nullptr;
+  uint64_t digits = (fine + 512) >> 10;
+  *at = '-';
+  at += std::signbit(value);
+  uint64_t integer = digits / power_of_ten(P);
+  at = put_whole(at, integer);
+  return put_decimals<P>(at, static_cast<uint32_t>(digits - integer * power_of_ten(P)));
 }
 
 }  // namespace
+
+char *(*const kUsualNumber[kUsualPrecisions])(char *, double) = {
+    put_usual<0>, put_usual<1>, put_usual<2>, put_usual<3>, put_usual<4>,
+    put_usual<5>, put_usual<6>, put_usual<7>, put_usual<8>, put_usual<9>};
+
+char *put_exact_number(char *at, double value, int precision) {
+  if (precision < 0) precision = 6;
+  return std::to_chars(at, at + number_room(precision), value, std::chars_format::fixed,
+                       precision)
+      .ptr;
+}
 
 void put_number(Buffer &out, double value, int precision) {
   if (!std::isfinite(value)) {
     out.refuse();
     return;
   }
-  if (precision < 0) precision = 6;
-  if (put_usual_number(out, value, precision)) return;
-  // Fixed notation never needs more than the 309 integer digits of the
-  // largest double, a sign, a point and the decimals.
-  std::size_t most = 312 + static_cast<std::size_t>(precision);
-  char *at = out.room(most);
-  if (!at) return;
-  auto result = std::to_chars(at, at + most, value, std::chars_format::fixed, precision);
-  out.commit(static_cast<std::size_t>(result.ptr - at));
+  std::size_t most = number_room(precision);
+  if (char *at = out.room(most)) out.commit(static_cast<std::size_t>(put_number(at, value, precision) - at));
 }
 
 void put_int(Buffer &out, long long value) {
-  char text[24];
+  // A sign and twenty digits at most, and the bytes a group may store past
+  // its end.
+  char *at = out.room(24);
+  if (!at) return;
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  char *first = put_digits(text + sizeof text, magnitude);
-  if (value < 0) *--first = '-';
-  out.append(first, static_cast<std::size_t>(text + sizeof text - first));
+  char *end = at;
+  *end = '-';
+  end = put_whole(end + (value < 0), magnitude);
+  out.commit(static_cast<std::size_t>(end - at));
 }
 
 void put_array(Buffer &out, const double *values, int count) {

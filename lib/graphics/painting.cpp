@@ -12,26 +12,31 @@ namespace {
 // uses it.  The outer bracket confines the pattern's screen and gray to this
 // painting unless the other kind uses the pattern too; the inner one, for
 // keep_path, brings back the path that the painting consumes.
-void paint_with(const char *op, int16_t uses_pattern, int16_t other_uses_pattern) {
+template <std::size_t N>
+void paint_with(Run &run, const char (&op)[N], int16_t uses_pattern,
+                int16_t other_uses_pattern) {
   bool pattern = uses_pattern == 1 && ps_state.pattern != 1;
   bool confine = pattern && other_uses_pattern == 0;
   bool keep = ps_state.keep_path == 1;
-  if (confine) ps_gsave();
+  if (confine) run.line("gs");
   if (pattern) ps_setpattern(ps_state.pattern);
-  if (keep) ps_gsave();
-  ps_emit_line(op);
-  if (keep) ps_grestore();
-  if (confine) ps_grestore();
+  if (keep) run.line("gs");
+  run.line(op);
+  if (keep) run.line("gr");
+  if (confine) run.line("gr");
 }
 
 }  // namespace
 
-void ps_paint_fill() {
-  paint_with("fill", ps_state.pattern_on_fill, ps_state.pattern_on_stroke);
-}
-
-void ps_paint_stroke() {
-  paint_with("sk", ps_state.pattern_on_stroke, ps_state.pattern_on_fill);
+void paint(Run &run, ps_paint_kind kind) {
+  if (ps_state.draw_mode != 1) return;
+  run.line("cpxy");
+  bool fill = kind == 1 || (kind != 0 && ps_state.fill_mode == 1);
+  if (fill)
+    paint_with(run, "fill", ps_state.pattern_on_fill, ps_state.pattern_on_stroke);
+  else
+    paint_with(run, "sk", ps_state.pattern_on_stroke, ps_state.pattern_on_fill);
+  run.line("cpm");
 }
 
 }  // namespace veldris
@@ -39,14 +44,8 @@ void ps_paint_stroke() {
 extern "C" {
 
 void ps_paint(ps_paint_kind kind) {
-  if (ps_state.draw_mode != 1) return;
-  fixed_line("cpxy");
-  bool fill = kind == 1 || (kind != 0 && ps_state.fill_mode == 1);
-  if (fill)
-    ps_paint_fill();
-  else
-    ps_paint_stroke();
-  fixed_line("cpm");
+  Run run;
+  paint(run, kind);
 }
 
 int ps_setpattern(int n) {

@@ -9,8 +9,8 @@ bool automatic() { return ps_state.draw_mode == 1; }
 
 // "np" begins a shape of its own only in automatic mode; in manual mode the
 // shape adds to the caller's path.
-void begin_shape() {
-  if (automatic()) ps_newpath();
+void begin_shape(Run &run) {
+  if (automatic()) run.line("np");
 }
 
 // The points of a polyline or Bezier chain as an array literal, five pairs
@@ -51,8 +51,9 @@ int count_line(int count, std::initializer_list<double> numbers, const char *op,
 }
 
 void finish(int closed, ps_paint_kind kind) {
-  if (closed) ps_closepath();
-  ps_paint(kind);
+  Run run;
+  if (closed) run.line("ep");
+  paint(run, kind);
 }
 
 }  // namespace
@@ -81,33 +82,37 @@ int ps_arcto_op(double x1, double y1, double x2, double y2, double r) {
 
 void ps_line(double x1, double y1, double x2, double y2) {
   if (!finite({x1, y1, x2, y2})) return;
-  begin_shape();
-  ps_moveto(x1, y1);
-  ps_lto(x2, y2);
-  ps_paint(0);
+  Run run;
+  begin_shape(run);
+  run.operator_line({x1, y1}, "m");
+  run.operator_line({x2, y2}, "lto");
+  paint(run, 0);
 }
 
 void ps_lineto(double x, double y) {
   if (!finite({x, y})) return;
-  ps_lto(x, y);
-  ps_paint(0);
+  Run run;
+  run.operator_line({x, y}, "lto");
+  paint(run, 0);
 }
 
 void ps_rlineto(double dx, double dy) {
   if (!finite({dx, dy})) return;
-  ps_rlt(dx, dy);
-  ps_paint(0);
+  Run run;
+  run.operator_line({dx, dy}, "rlt");
+  paint(run, 0);
 }
 
 void ps_rectangle(double x1, double y1, double x2, double y2) {
   if (!finite({x1, y1, x2, y2})) return;
-  begin_shape();
-  ps_moveto(x1, y1);
-  ps_lto(x1, y2);
-  ps_lto(x2, y2);
-  ps_lto(x2, y1);
-  ps_closepath();
-  ps_paint(2);
+  Run run;
+  begin_shape(run);
+  run.operator_line({x1, y1}, "m");
+  run.operator_line({x1, y2}, "lto");
+  run.operator_line({x2, y2}, "lto");
+  run.operator_line({x2, y1}, "lto");
+  run.line("ep");
+  paint(run, 2);
 }
 
 void ps_filled_rectangle(double x1, double y1, double x2, double y2) {
@@ -122,9 +127,10 @@ void ps_filled_rectangle(double x1, double y1, double x2, double y2) {
 
 void ps_arc(double x, double y, double a1, double a2, double r) {
   if (!finite({x, y, a1, a2, r})) return;
-  begin_shape();
-  ps_arc_op(x, y, r, a1, a2);
-  ps_paint(2);
+  Run run;
+  begin_shape(run);
+  run.operator_line({x, y, r, a1, a2}, "arc");
+  paint(run, 2);
 }
 
 void ps_ellipse(double x, double y, double a1, double a2, double rx, double ry, double rot) {
@@ -152,10 +158,11 @@ void ps_ellipse(double x, double y, double a1, double a2, double rx, double ry, 
 void ps_curve(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
               double y3) {
   if (!finite({x0, y0, x1, y1, x2, y2, x3, y3})) return;
-  begin_shape();
-  ps_moveto(x0, y0);
-  ps_curveto(x1, y1, x2, y2, x3, y3);
-  ps_paint(2);
+  Run run;
+  begin_shape(run);
+  run.operator_line({x0, y0}, "m");
+  run.operator_line({x1, y1, x2, y2, x3, y3}, "curveto");
+  paint(run, 2);
 }
 
 void ps_polyline(int count, const ps_point *points, int closed) {

@@ -45,6 +45,17 @@ TEST(NumberFormat, TiesAndNearTies) {
   EXPECT_EQ(library(0.0, 0), "0");
 }
 
+TEST(NumberFormat, DigitGroupBoundaries) {
+  // Digits are written three at a time: every count of integer digits, and
+  // values just below and above each power of ten, at every precision.
+  for (double power = 1; power <= 1e13; power *= 10)
+    for (double offset : {-1.0, -0.25, 0.0, 0.25, 0.75, 1.0})
+      for (int precision = 0; precision <= 9; ++precision)
+        for (double v : {power + offset, -(power + offset), power / 1e9 + offset / 1e9}) {
+          ASSERT_EQ(library(v, precision), exact(v, precision)) << v << " at " << precision;
+        }
+}
+
 TEST(NumberFormat, RandomValuesAgreeWithToChars) {
   // Values of every magnitude the fast path takes and beyond it, at every
   // precision it serves.  tools: bench/veldris-bench --check-numbers N runs
