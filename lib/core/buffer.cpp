@@ -4,19 +4,18 @@
 namespace veldris {
 
 Buffer::~Buffer() {
-  if (data_ && !borrowed_) mem_free(data_);
+  if (data_) mem_free(data_);
 }
 
 void Buffer::release() {
-  if (!borrowed_) mem_free(data_);
-  borrowed_ = false;
+  mem_free(data_);
   data_ = nullptr;
   size_ = capacity_ = 0;
   failed_ = refused_ = false;
 }
 
 char *Buffer::grow(std::size_t n) {
-  if (failed_ || borrowed_) {
+  if (failed_) {
     failed_ = true;
     return nullptr;
   }

@@ -76,14 +76,30 @@ extern "C" void ps_emit_string(const char *text) {
 
 namespace veldris {
 
+char *put_operands(char *at, const double *operands, std::size_t count) {
+  int precision = ps_state.precision;
+  for (std::size_t i = 0; i < count; ++i) {
+    at = put_number(at, operands[i], precision);
+    *at++ = ' ';
+  }
+  return at;
+}
+
 int operator_line(const double *operands, int count, const double *matrix, const char *op,
                   std::size_t op_length) {
-  std::size_t numbers = static_cast<std::size_t>(count) + (matrix ? 6 : 0);
-  LeafLine line(numbers * (number_room() + 1) + 4 + op_length + 1);
-  for (int i = 0; i < count; ++i) put_number(*line, operands[i]), line->push(' ');
-  if (matrix) put_array(*line, matrix, 6);
-  line->append(op, op_length);
-  return line.finish();
+  if (!finite(operands, count) || (matrix && !finite(matrix, 6))) return 0;
+  auto numbers = static_cast<std::size_t>(count) + (matrix ? 6 : 0);
+  return write_line(numbers * (number_room() + 1) + 4 + op_length, [&](char *at) {
+    at = put_operands(at, operands, static_cast<std::size_t>(count));
+    if (matrix) {
+      std::memcpy(at, "[ ", 2);
+      at = put_operands(at + 2, matrix, 6);
+      std::memcpy(at, "] ", 2);
+      at += 2;
+    }
+    std::memcpy(at, op, op_length);
+    return at + op_length;
+  });
 }
 
 }  // namespace veldris
@@ -108,35 +124,6 @@ extern "C" int ps_op5(double a, double b, double c, double d, double e,
 }
 
 namespace veldris {
-
-char *leaf_block(std::size_t most) {
-  return writes_to_block() ? block_tail(most + 1) : nullptr;
-}
-
-LeafLine::LeafLine(std::size_t most) : buffer_(&view_), direct_(false) {
-  if (char *at = leaf_block(most)) {
-    view_.borrow(at, most + 1);
-    direct_ = true;
-  } else {
-    buffer_ = &**new (pooled_) Line;
-  }
-}
-
-LeafLine::~LeafLine() {
-  if (!direct_) reinterpret_cast<Line *>(pooled_)->~Line();
-}
-
-int LeafLine::finish() {
-  if (!direct_) return emit_line(*buffer_);
-  if (!view_.ok()) {
-    if (view_.refused()) ps_error = PS_ERR_ARGUMENT;
-    return 0;
-  }
-  output_block.data[output_block.used + view_.size()] = '\n';
-  output_block.used += view_.size() + 1;
-  ps_error = PS_OK;
-  return 1;
-}
 
 namespace {
 

@@ -76,15 +76,6 @@ class Buffer {
   }
   // Gives the memory back; the buffer is empty and ready again.
   void release();
-  // Makes the buffer a view of storage it does not own and will not grow:
-  // a text that would pass capacity - 1 bytes fails instead.
-  void borrow(char *storage, std::size_t capacity) {
-    data_ = storage;
-    size_ = 0;
-    capacity_ = capacity;
-    borrowed_ = true;
-    failed_ = refused_ = false;
-  }
   void commit(std::size_t used) {
     size_ += used;
     data_[size_] = '\0';
@@ -98,7 +89,6 @@ class Buffer {
   std::size_t capacity_ = 0;
   bool failed_ = false;
   bool refused_ = false;
-  bool borrowed_ = false;
 };
 
 // A scratch buffer for building one line, borrowed from a small pool so that
@@ -120,36 +110,6 @@ class Line {
 
 // For tests: frees the pooled line buffers, as if the library were cold.
 void release_line_buffers();
-
-// A line that nothing else writes between its start and its finish().
-// With the library's own file writer it is built straight in the output
-// block, which saves the copy; otherwise in a pooled line.  most bounds
-// what its builder may ask room for.
-class LeafLine {
- public:
-  explicit LeafLine(std::size_t most);
-  ~LeafLine();
-  LeafLine(const LeafLine &) = delete;
-  LeafLine &operator=(const LeafLine &) = delete;
-  Buffer &operator*() { return *buffer_; }
-  Buffer *operator->() { return buffer_; }
-  // Whether the line is being built in the output block: calls that write
-  // a line token by token for a program's own writer may then build it in
-  // one piece, for the bytes are the same.
-  bool direct() const { return direct_; }
-  // Ends and writes the line, as emit_line does.
-  int finish();
-
- private:
-  Buffer view_;
-  Buffer *buffer_;
-  alignas(Line) unsigned char pooled_[sizeof(Line)];  // a Line only when needed
-  bool direct_;
-};
-
-// The output block's tail for a line of at most most bytes and its
-// newline, or nullptr when the line must go through the writer.
-char *leaf_block(std::size_t most);
 
 // The line "operands [ matrix ] op": the operands at the current precision
 // with a blank each, the six matrix elements as an array when matrix is
@@ -197,6 +157,10 @@ void put_array(Buffer &out, const double *values, int count);
 
 // The PostScript string literal of text: "(" escaped text ") ".
 void put_literal(Buffer &out, const char *text);
+// The same at at, for a text of length bytes (no NUL among them), with
+// literal_room(length) bytes of room; returns the end.
+char *put_literal(char *at, const char *text, std::size_t length);
+inline std::size_t literal_room(std::size_t length) { return 2 * length + 3; }
 
 // --- Emitting -----------------------------------------------------------------
 
@@ -311,6 +275,36 @@ inline char *block_tail(std::size_t most) {
   return block_room(most);
 }
 
+// The output block's tail for a line of at most most bytes and its
+// newline, or nullptr when the line must go through the emitter.
+inline char *line_in_block(std::size_t most) {
+  return writes_to_block() ? block_tail(most + 1) : nullptr;
+}
+
+// Ends a line built in the output block at end: its newline, and the error
+// word as the emitter would leave it.
+inline int stored_line(char *end) {
+  *end = '\n';
+  output_block.used = static_cast<std::size_t>(end + 1 - output_block.data);
+  ps_error = PS_OK;
+  return 1;
+}
+
+// The line that build(at) writes at at, in at most most bytes, returning
+// its end: straight in the output block when the emitter would only append
+// it there, else in a pooled line written as one token and its newline.
+template <class Build>
+int write_line(std::size_t most, Build build) {
+  if (char *at = line_in_block(most)) return stored_line(build(at));
+  Line line;
+  if (char *at = line->room(most)) line->commit(static_cast<std::size_t>(build(at) - at));
+  return emit_line(*line);
+}
+
+// Each operand at the current precision and a blank; the operands are
+// finite and at has count * (number_room() + 1) bytes.
+char *put_operands(char *at, const double *operands, std::size_t count);
+
 // The lines of one call.  Whether the emitter would only append them to the
 // output block is asked once, when the run begins; each line is then stored
 // there directly: the bytes the emitter would have written, the error word
@@ -323,10 +317,9 @@ class Run {
 
   template <std::size_t N>
   int line(const char (&text)[N]) {
-    if (char *at = tail(N)) {
+    if (char *at = tail(N - 1)) {
       std::memcpy(at, text, N - 1);
-      at[N - 1] = '\n';
-      return stored(at + N);
+      return stored_line(at + N - 1);
     }
     return emit_token(text, N - 1, '\n');
   }
@@ -334,26 +327,17 @@ class Run {
   // "operands op", as operator_line writes it; the operands are finite.
   template <std::size_t N>
   int operator_line(std::initializer_list<double> operands, const char (&op)[N]) {
-    if (char *at = tail(operands.size() * (number_room() + 1) + N)) {
-      int precision = ps_state.precision;
-      for (double operand : operands) {
-        at = put_number(at, operand, precision);
-        *at++ = ' ';
-      }
+    if (char *at = tail(operands.size() * (number_room() + 1) + N - 1)) {
+      at = put_operands(at, operands.begin(), operands.size());
       std::memcpy(at, op, N - 1);
-      at[N - 1] = '\n';
-      return stored(at + N);
+      return stored_line(at + N - 1);
     }
     return veldris::operator_line(operands, op);
   }
 
  private:
-  char *tail(std::size_t most) const { return direct_ ? block_tail(most) : nullptr; }
-  static int stored(const char *end) {
-    output_block.used = static_cast<std::size_t>(end - output_block.data);
-    ps_error = PS_OK;
-    return 1;
-  }
+  // Room for a line of most bytes and its newline.
+  char *tail(std::size_t most) const { return direct_ ? block_tail(most + 1) : nullptr; }
 
   bool direct_;
 };

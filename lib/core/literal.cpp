@@ -1,41 +1,67 @@
 // PostScript string literals of caller texts.
 #include "core/internal.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace veldris {
 
 namespace {
 
-// The characters a literal cannot hold as they are; the terminating NUL
-// stops the scan too.
+// The characters a literal cannot hold as they are.
 struct Special {
   bool of[256] = {};
   constexpr Special() {
-    of[0] = of[static_cast<unsigned char>('(')] = of[static_cast<unsigned char>(')')] = true;
+    of[static_cast<unsigned char>('(')] = of[static_cast<unsigned char>(')')] = true;
     of[static_cast<unsigned char>('\\')] = of[static_cast<unsigned char>('\r')] = true;
   }
 };
 constexpr Special kSpecial;
 
+// The first special character in [at, end), or end.  Texts are mostly
+// plain: sixteen characters are tested at once where the machine can.
+const char *find_special(const char *at, const char *end) {
+#if defined(__SSE2__)
+  const __m128i open = _mm_set1_epi8('('), close = _mm_set1_epi8(')'),
+                backslash = _mm_set1_epi8('\\'), cr = _mm_set1_epi8('\r');
+  for (; end - at >= 16; at += 16) {
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, open), _mm_cmpeq_epi8(chunk, close)),
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, backslash), _mm_cmpeq_epi8(chunk, cr)));
+    if (int mask = _mm_movemask_epi8(hit)) return at + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  while (at < end && !kSpecial.of[static_cast<unsigned char>(*at)]) ++at;
+  return at;
+}
+
 }  // namespace
 
-void put_literal(Buffer &out, const char *text) {
-  out.push('(');
-  for (const char *run = text;;) {
-    const char *at = run;
-    while (!kSpecial.of[static_cast<unsigned char>(*at)]) ++at;
-    out.append(run, static_cast<std::size_t>(at - run));
-    char c = *at;
-    if (c == '\0') break;
+char *put_literal(char *at, const char *text, std::size_t length) {
+  const char *end = text + length;
+  *at++ = '(';
+  for (;;) {
+    const char *special = find_special(text, end);
+    std::memcpy(at, text, static_cast<std::size_t>(special - text));
+    at += special - text;
+    if (special == end) break;
     // The interpreter reads a bare carriage return inside a literal, and a
     // CR LF pair, as one line feed: only the escape keeps the byte.
-    if (c == '\r') {
-      out.append("\\r", 2);
-    } else {
-      out.push('\\').push(c);
-    }
-    run = at + 1;
+    *at++ = '\\';
+    *at++ = *special == '\r' ? 'r' : *special;
+    text = special + 1;
   }
-  out.append(") ", 2);
+  *at++ = ')';
+  *at++ = ' ';
+  return at;
+}
+
+void put_literal(Buffer &out, const char *text) {
+  std::size_t length = std::strlen(text);
+  if (char *at = out.room(literal_room(length)))
+    out.commit(static_cast<std::size_t>(put_literal(at, text, length) - at));
 }
 
 }  // namespace veldris

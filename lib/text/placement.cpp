@@ -18,36 +18,45 @@ bool aligned(int align) {
 
 // The bytes of the line in one piece, straight into the output block: what
 // the tokens and their separators would write.
-int place_direct(LeafLine &line, int align, const char *form, const double *angle,
-                 const char *text, std::initializer_list<double> numbers) {
-  if (angle) put_number(*line, *angle), line->push(' ');
-  put_literal(*line, text);
-  line->push(' ');
-  for (double n : numbers) put_number(*line, n), line->push(' ');
-  line->push(static_cast<char>(align)).append(form);
-  if (!*form) line->push(' ');  // the plain form's letter is a token of its own
-  return line.finish();
+char *put_placement(char *at, int align, const char *form, std::size_t form_length,
+                    const double *angle, const char *text, std::size_t length,
+                    std::initializer_list<double> numbers) {
+  if (angle) at = put_operands(at, angle, 1);
+  at = put_literal(at, text, length);
+  *at++ = ' ';
+  at = put_operands(at, numbers.begin(), numbers.size());
+  *at++ = static_cast<char>(align);
+  std::memcpy(at, form, form_length);
+  at += form_length;
+  if (!form_length) *at++ = ' ';  // the plain form's letter is a token of its own
+  return at;
 }
 
-std::size_t most_for(const char *text, std::size_t numbers) {
-  // Every character escaped at worst, with "(", ") " and the separator; the
-  // numbers, the procedure name and their blanks.
-  return 2 * std::strlen(text) + 4 + numbers * (number_room() + 1) + 8;
+std::size_t most_for(std::size_t length, std::size_t numbers) {
+  // The literal and its separator; the numbers, the procedure name and
+  // their blanks.
+  return literal_room(length) + 1 + numbers * (number_room() + 1) + 8;
 }
 
-int place(int align, const char *form, const double *angle, const char *text,
+template <std::size_t N>
+int place(int align, const char (&form)[N], const double *angle, const char *text,
           std::initializer_list<double> numbers) {
   if (!aligned(align) || missing(text) || !finite(numbers) ||
       (angle && !finite({*angle})))
     return 0;
-  LeafLine line(most_for(text, numbers.size() + (angle ? 1 : 0)));
-  if (line.direct()) return place_direct(line, align, form, angle, text, numbers);
+  std::size_t length = std::strlen(text);
+  if (char *at = line_in_block(most_for(length, numbers.size() + (angle ? 1 : 0))))
+    return stored_line(put_placement(at, align, form, N - 1, angle, text, length, numbers));
   if (angle) ps_emit_numbers(angle, 1);
   ps_emit_string(text);
   ps_emit_numbers(numbers.begin(), static_cast<int>(numbers.size()));
-  Line name;
-  name->push(static_cast<char>(align)).append(form);
-  return emit_line(*name);
+  if (N == 1) {
+    ps_emit_char(align);
+    return fixed_line("");
+  }
+  char name[N + 1] = {static_cast<char>(align)};
+  std::memcpy(name + 1, form, N);
+  return emit_token(name, N, '\n');
 }
 
 }  // namespace
@@ -55,14 +64,7 @@ int place(int align, const char *form, const double *angle, const char *text,
 extern "C" {
 
 int ps_text(double x, double y, int align, const char *text) {
-  if (!aligned(align) || missing(text) || !finite({x, y})) return 0;
-  LeafLine line(most_for(text, 2));
-  if (line.direct()) return place_direct(line, align, "", nullptr, text, {x, y});
-  ps_emit_string(text);
-  const double point[] = {x, y};
-  ps_emit_numbers(point, 2);
-  ps_emit_char(align);
-  return fixed_line("");
+  return place(align, "", nullptr, text, {x, y});
 }
 
 int ps_text_fit(double x, double y, int align, double width, const char *text) {
