@@ -2,6 +2,7 @@
 // block; a program's own writer gets them token by token.  The document
 // must be the same byte for byte either way.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -24,7 +25,9 @@ std::string read_file(const char *path) {
 // The whole structured document of body, once on the file writer and once
 // on the capturing writer.
 void expect_same_document(const std::function<void()> &body, const std::string &name) {
-  const char *path = "writers-agree.ps";
+  // Tests run side by side: a file of this process's own.
+  std::string file = "writers-agree-" + std::to_string(getpid()) + ".ps";
+  const char *path = file.c_str();
   test::reset_library();
   ps_set_output(path);
   ps_init(0, 1, "Test", "VELDRIS tests", "Tue Dec 22 01:21:03 2026", "Tester", nullptr, nullptr,
