@@ -76,15 +76,6 @@ extern "C" void ps_emit_string(const char *text) {
 
 namespace veldris {
 
-char *put_operands(char *at, const double *operands, std::size_t count) {
-  int precision = ps_state.precision;
-  for (std::size_t i = 0; i < count; ++i) {
-    at = put_number(at, operands[i], precision);
-    *at++ = ' ';
-  }
-  return at;
-}
-
 int operator_line(const double *operands, int count, const double *matrix, const char *op,
                   std::size_t op_length) {
   if (!finite(operands, count) || (matrix && !finite(matrix, 6))) return 0;

@@ -117,9 +117,7 @@ void release_line_buffers();
 int operator_line(const double *operands, int count, const double *matrix, const char *op,
                   std::size_t op_length);
 template <std::size_t N>
-int operator_line(std::initializer_list<double> operands, const char (&op)[N]) {
-  return operator_line(operands.begin(), static_cast<int>(operands.size()), nullptr, op, N - 1);
-}
+int operator_line(std::initializer_list<double> operands, const char (&op)[N]);
 
 // Room a number may ask for in a line: what the formatter reserves.  Fixed
 // notation needs at most the 309 integer digits of the largest double, a
@@ -136,16 +134,14 @@ inline std::size_t number_room() { return number_room(ps_state.precision); }
 // decimals, the same digits as "%.*f" in the C locale whatever the host's
 // locale.  A negative precision gives 6 decimals, as "%.*f" does.
 void put_number(Buffer &out, double value, int precision);
-// The same at at, which has number_room(precision) bytes; returns the end.
-// The value must be finite.  The usual precisions have formatters of their
-// own, which leave near-ties and large values to the exact one.
-constexpr int kUsualPrecisions = 10;
-extern char *(*const kUsualNumber[kUsualPrecisions])(char *, double);
-char *put_exact_number(char *at, double value, int precision);
-inline char *put_number(char *at, double value, int precision) {
-  if (static_cast<unsigned>(precision) < kUsualPrecisions)
-    if (char *end = kUsualNumber[precision](at, value)) return end;
-  return put_exact_number(at, value, precision);
+// The same at at for count finite values, each followed by a blank; at
+// has count * (number_room(precision) + 1) bytes.  Returns the end.  The
+// usual precisions have formatters of their own, which leave near-ties and
+// large values to the exact one.
+char *put_numbers(char *at, const double *values, std::size_t count, int precision);
+// Each at the current precision and a blank.
+inline char *put_operands(char *at, const double *operands, std::size_t count) {
+  return put_numbers(at, operands, count, ps_state.precision);
 }
 inline void put_number(Buffer &out, double value) {
   put_number(out, value, ps_state.precision);
@@ -181,8 +177,16 @@ int emit_line(const Buffer &line);
 // For calls that write several tokens of one line: false, with
 // PS_ERR_ARGUMENT, when a number is not finite, so that no part of the line
 // is written.
-bool finite(std::initializer_list<double> numbers);
 bool finite(const double *numbers, int count);
+inline bool finite(std::initializer_list<double> numbers) {
+  // x - x is 0 for a finite x and NaN for an infinity or a NaN: one test
+  // for all of them.
+  double sum = 0;
+  for (double n : numbers) sum += n - n;
+  if (sum == 0) return true;
+  ps_error = PS_ERR_ARGUMENT;
+  return false;
+}
 
 // A text argument the call cannot do without is missing.
 inline bool missing(const char *text) {
@@ -232,14 +236,17 @@ struct OutputBlock {
   static constexpr std::size_t kSize = 1 << 16;
   char data[kSize];
   std::size_t used = 0;
-  bool failed = false;  // a write failed: every later text fails too
+  // kSize while the block takes text: 0 without a stream, and after a
+  // failed write, for then every later text fails too.
+  std::size_t limit = 0;
+  bool failed = false;
 };
 extern OutputBlock output_block;
 
 // A token and its separator (none for '\0'), as the file writer takes them.
 inline bool file_write_token(const char *bytes, std::size_t length, char separator) {
   OutputBlock &block = output_block;
-  if (block.used + length + 1 > OutputBlock::kSize || !ps_state.output || block.failed)
+  if (block.used + length + 1 > block.limit)
     return file_write(bytes, length) && (separator == '\0' || file_write(&separator, 1));
   char *at = block.data + block.used;
   std::memcpy(at, bytes, length);
@@ -270,8 +277,7 @@ inline bool writes_to_block() {
 // text now; a full block is handed over first.
 inline char *block_tail(std::size_t most) {
   OutputBlock &block = output_block;
-  if (block.used + most <= OutputBlock::kSize && !block.failed && ps_state.output)
-    return block.data + block.used;
+  if (block.used + most <= block.limit) return block.data + block.used;
   return block_room(most);
 }
 
@@ -301,10 +307,6 @@ int write_line(std::size_t most, Build build) {
   return emit_line(*line);
 }
 
-// Each operand at the current precision and a blank; the operands are
-// finite and at has count * (number_room() + 1) bytes.
-char *put_operands(char *at, const double *operands, std::size_t count);
-
 // The lines of one call.  Whether the emitter would only append them to the
 // output block is asked once, when the run begins; each line is then stored
 // there directly: the bytes the emitter would have written, the error word
@@ -332,7 +334,8 @@ class Run {
       std::memcpy(at, op, N - 1);
       return stored_line(at + N - 1);
     }
-    return veldris::operator_line(operands, op);
+    return veldris::operator_line(operands.begin(), static_cast<int>(operands.size()), nullptr,
+                                  op, N - 1);
   }
 
  private:
@@ -345,6 +348,12 @@ class Run {
 template <std::size_t N>
 int fixed_line(const char (&text)[N]) {
   return Run().line(text);
+}
+
+template <std::size_t N>
+int operator_line(std::initializer_list<double> operands, const char (&op)[N]) {
+  if (!finite(operands)) return 0;
+  return Run().operator_line(operands, op);
 }
 
 // What ps_paint writes, as lines of the caller's run.

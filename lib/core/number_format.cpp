@@ -95,17 +95,41 @@ char *put_usual(char *at, double value) {
   return put_decimals<P>(at, static_cast<uint32_t>(digits - integer * power_of_ten(P)));
 }
 
-}  // namespace
-
-char *(*const kUsualNumber[kUsualPrecisions])(char *, double) = {
-    put_usual<0>, put_usual<1>, put_usual<2>, put_usual<3>, put_usual<4>,
-    put_usual<5>, put_usual<6>, put_usual<7>, put_usual<8>, put_usual<9>};
-
+// Where the usual formatter cannot prove its digits: the exact ones.
 char *put_exact_number(char *at, double value, int precision) {
-  if (precision < 0) precision = 6;
   return std::to_chars(at, at + number_room(precision), value, std::chars_format::fixed,
                        precision)
       .ptr;
+}
+
+// Each value and a blank, at P decimals.
+template <int P>
+char *put_numbers_at(char *at, const double *values, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    char *end = put_usual<P>(at, values[i]);
+    at = end ? end : put_exact_number(at, values[i], P);
+    *at++ = ' ';
+  }
+  return at;
+}
+
+using NumbersFormat = char *(*)(char *, const double *, std::size_t);
+constexpr NumbersFormat kNumbersAt[] = {
+    put_numbers_at<0>, put_numbers_at<1>, put_numbers_at<2>, put_numbers_at<3>,
+    put_numbers_at<4>, put_numbers_at<5>, put_numbers_at<6>, put_numbers_at<7>,
+    put_numbers_at<8>, put_numbers_at<9>};
+constexpr int kUsualPrecisions = sizeof kNumbersAt / sizeof kNumbersAt[0];
+
+}  // namespace
+
+char *put_numbers(char *at, const double *values, std::size_t count, int precision) {
+  if (precision < 0) precision = 6;
+  if (precision < kUsualPrecisions) return kNumbersAt[precision](at, values, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    at = put_exact_number(at, values[i], precision);
+    *at++ = ' ';
+  }
+  return at;
 }
 
 void put_number(Buffer &out, double value, int precision) {
@@ -113,8 +137,9 @@ void put_number(Buffer &out, double value, int precision) {
     out.refuse();
     return;
   }
-  std::size_t most = number_room(precision);
-  if (char *at = out.room(most)) out.commit(static_cast<std::size_t>(put_number(at, value, precision) - at));
+  // Written with its blank, which is then left out.
+  if (char *at = out.room(number_room(precision) + 1))
+    out.commit(static_cast<std::size_t>(put_numbers(at, &value, 1, precision) - 1 - at));
 }
 
 void put_int(Buffer &out, long long value) {
@@ -144,9 +169,6 @@ bool finite(const double *numbers, int count) {
   return true;
 }
 
-bool finite(std::initializer_list<double> numbers) {
-  return finite(numbers.begin(), static_cast<int>(numbers.size()));
-}
 
 }  // namespace veldris
 

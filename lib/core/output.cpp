@@ -27,6 +27,7 @@ bool hand_over(FILE *stream, const char *bytes, std::size_t length) {
   OutputBlock &block = output_block;
   if (!block.failed && length)
     block.failed = std::fwrite(bytes, 1, length, stream) != length || std::ferror(stream);
+  if (block.failed) block.limit = 0;
   return !block.failed;
 }
 
@@ -49,12 +50,14 @@ FILE *output_open(const char *name) {
   }
   std::setvbuf(stream, nullptr, _IONBF, 0);
   output_block.used = 0;
+  output_block.limit = OutputBlock::kSize;
   output_block.failed = false;
   return stream;
 }
 
 bool output_close(FILE *stream) {
   bool written = drain(stream);
+  output_block.limit = 0;
   bool closed = to_spooler ? spooler_close(stream) : std::fclose(stream) == 0;
   to_spooler = false;
   return written && closed;
