@@ -311,17 +311,18 @@ int write_line(std::size_t most, Build build) {
 // output block is asked once, when the run begins; each line is then stored
 // there directly: the bytes the emitter would have written, the error word
 // as it would have left it.  Otherwise each line goes through the emitter as
-// a token and its newline, as the writer contract has it.  A run keeps no
-// pointer between lines, so whatever writes in between keeps its place.
+// a token and its newline, as the writer contract has it.  The run keeps its
+// place in the block from line to line, and takes it only while it is still
+// the block's end, so that whatever writes in between keeps its place too.
 class Run {
  public:
-  Run() : direct_(writes_to_block()) {}
+  Run() : direct_(writes_to_block()), at_(output_block.data + output_block.used) {}
 
   template <std::size_t N>
   int line(const char (&text)[N]) {
-    if (char *at = tail(N - 1)) {
+    if (char *at = room(N)) {
       std::memcpy(at, text, N - 1);
-      return stored_line(at + N - 1);
+      return stored(at + N - 1);
     }
     return emit_token(text, N - 1, '\n');
   }
@@ -329,20 +330,35 @@ class Run {
   // "operands op", as operator_line writes it; the operands are finite.
   template <std::size_t N>
   int operator_line(std::initializer_list<double> operands, const char (&op)[N]) {
-    if (char *at = tail(operands.size() * (number_room() + 1) + N - 1)) {
+    if (char *at = room(operands.size() * (number_room() + 1) + N)) {
       at = put_operands(at, operands.begin(), operands.size());
       std::memcpy(at, op, N - 1);
-      return stored_line(at + N - 1);
+      return stored(at + N - 1);
     }
     return veldris::operator_line(operands.begin(), static_cast<int>(operands.size()), nullptr,
                                   op, N - 1);
   }
 
  private:
-  // Room for a line of most bytes and its newline.
-  char *tail(std::size_t most) const { return direct_ ? block_tail(most + 1) : nullptr; }
+  // Room for most bytes, a line and its newline, at the block's end.
+  char *room(std::size_t most) {
+    const OutputBlock &block = output_block;
+    auto used = static_cast<std::size_t>(at_ - block.data);
+    if (direct_ && used == block.used && used + most <= block.limit) return at_;
+    char *tail = direct_ ? block_tail(most) : nullptr;
+    if (tail) at_ = tail;
+    return tail;
+  }
+  int stored(char *end) {
+    *end = '\n';
+    at_ = end + 1;
+    output_block.used = static_cast<std::size_t>(at_ - output_block.data);
+    ps_error = PS_OK;
+    return 1;
+  }
 
   bool direct_;
+  char *at_;  // where the next line goes in the block
 };
 
 template <std::size_t N>
