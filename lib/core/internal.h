@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/usual_number.h"
 #include "veldris.h"
 
 namespace veldris {
@@ -139,8 +140,10 @@ void put_number(Buffer &out, double value, int precision);
 // usual precisions have formatters of their own, which leave near-ties and
 // large values to the exact one.
 char *put_numbers(char *at, const double *values, std::size_t count, int precision);
-// Each at the current precision and a blank.
+// Each at the current precision and a blank.  The library's default
+// precision is formatted in line.
 inline char *put_operands(char *at, const double *operands, std::size_t count) {
+  if (ps_state.precision == 3) return put_numbers_at<3>(at, operands, count);
   return put_numbers(at, operands, count, ps_state.precision);
 }
 inline void put_number(Buffer &out, double value) {

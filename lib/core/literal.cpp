@@ -20,19 +20,29 @@ struct Special {
 constexpr Special kSpecial;
 
 // The first special character in [at, end), or end.  Texts are mostly
-// plain: sixteen characters are tested at once where the machine can.
-const char *find_special(const char *at, const char *end) {
+// plain: sixteen characters are tested at once where the machine can, the
+// last ones of a text from first on by a block that ends with the text.
+const char *find_special(const char *first, const char *at, const char *end) {
 #if defined(__SSE2__)
   const __m128i open = _mm_set1_epi8('('), close = _mm_set1_epi8(')'),
                 backslash = _mm_set1_epi8('\\'), cr = _mm_set1_epi8('\r');
-  for (; end - at >= 16; at += 16) {
-    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+  auto specials = [&](const char *block) {
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
     __m128i hit = _mm_or_si128(
         _mm_or_si128(_mm_cmpeq_epi8(chunk, open), _mm_cmpeq_epi8(chunk, close)),
         _mm_or_si128(_mm_cmpeq_epi8(chunk, backslash), _mm_cmpeq_epi8(chunk, cr)));
-    if (int mask = _mm_movemask_epi8(hit)) return at + __builtin_ctz(static_cast<unsigned>(mask));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+  };
+  for (; end - at >= 16; at += 16)
+    if (unsigned mask = specials(at)) return at + __builtin_ctz(mask);
+  if (at < end && end - first >= 16) {
+    // The block's first 16 - left characters were tested already.
+    auto left = static_cast<unsigned>(end - at);
+    unsigned mask = specials(end - 16) >> (16 - left);
+    return mask ? at + __builtin_ctz(mask) : end;
   }
 #endif
+  (void)first;
   while (at < end && !kSpecial.of[static_cast<unsigned char>(*at)]) ++at;
   return at;
 }
@@ -40,10 +50,10 @@ const char *find_special(const char *at, const char *end) {
 }  // namespace
 
 char *put_literal(char *at, const char *text, std::size_t length) {
-  const char *end = text + length;
+  const char *first = text, *end = text + length;
   *at++ = '(';
   for (;;) {
-    const char *special = find_special(text, end);
+    const char *special = find_special(first, text, end);
     std::memcpy(at, text, static_cast<std::size_t>(special - text));
     at += special - text;
     if (special == end) break;

@@ -163,6 +163,27 @@ TEST(Emitter, StringLiteralsEscapeWhatTheInterpreterWouldChange) {
   EXPECT_EQ(ps_count_char(nullptr, '('), 0);
 }
 
+TEST(Emitter, LiteralEscapesAtEveryPosition) {
+  // Texts are scanned in blocks of sixteen, the last block overlapping the
+  // one before it: each special character at each place of texts of every
+  // length up to three blocks, next to a plain one and to another special.
+  for (std::size_t length = 1; length <= 48; ++length)
+    for (std::size_t at = 0; at < length; ++at)
+      for (char special : {'(', ')', '\\', '\r'})
+        for (std::size_t second : {at, length - 1}) {
+          std::string text(length, 'x');
+          text[at] = special;
+          text[second] = special;
+          std::string expected = "(";
+          for (char c : text) expected += c == 'x' ? "x" : c == '\r' ? "\\r" : std::string("\\") + c;
+          expected += ") ";
+          char *quoted = ps_quote(text.c_str());
+          ASSERT_NE(quoted, nullptr);
+          ASSERT_EQ(std::string(quoted), expected) << length << " " << at;
+          std::free(quoted);
+        }
+}
+
 TEST(Emitter, OperatorLines) {
   Document doc;
   ps_op2(306, 396, "tr");
