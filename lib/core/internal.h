@@ -287,6 +287,9 @@ inline char *block_tail(std::size_t most) {
 // The output block's tail for a line of at most most bytes and its
 // newline, or nullptr when the line must go through the emitter.
 inline char *line_in_block(std::size_t most) {
+  // A page's owed set-up comes before its first token, as the emitter
+  // writes it; then the line may still go in place.
+  if (page_setup_owed && ps_state.is_open == 1) write_page_setup();
   return writes_to_block() ? block_tail(most + 1) : nullptr;
 }
 
