@@ -5,7 +5,12 @@
 // child process of its own, so that its peak memory is its own; the table
 // gives the median of interleaved rounds.
 //
-//   veldris-bench [--rounds N] [--quick] [--check-numbers N]
+//   veldris-bench [--rounds N] [--quick] [--dir DIR] [--check-numbers N]
+//
+// The files go to DIR, by default /dev/shm where there is one: on a
+// memory file system the floor is steady, while a disk's page cache takes
+// the same bytes at speeds that vary severalfold from run to run as the
+// kernel writes earlier files back.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -443,9 +448,11 @@ int main(int argc, char **argv) {
   }
   int rounds = 5;
   bool quick = false;
+  std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--rounds" && i + 1 < argc) rounds = std::atoi(argv[++i]);
+    if (arg == "--dir" && i + 1 < argc) base = argv[++i];
     if (arg == "--quick") quick = true;
     if (arg == "--check-numbers" && i + 1 < argc) return check_numbers(std::atol(argv[++i]));
   }
@@ -456,14 +463,20 @@ int main(int argc, char **argv) {
       {"W3", "filled rectangles, gray set before each", 500000 / scale},
       {"W4", "listing lines (line-printer mode)", 1000000 / scale},
   };
-  char dir[] = "/tmp/veldris-bench-XXXXXX";
-  if (!mkdtemp(dir)) return 1;
-  std::string path = std::string(dir) + "/out.ps";
+  std::string dir_template = base + "/veldris-bench-XXXXXX";
+  std::vector<char> dir(dir_template.begin(), dir_template.end());
+  dir.push_back('\0');
+  if (!mkdtemp(dir.data())) {
+    std::printf("cannot make a directory in %s\n", base.c_str());
+    return 1;
+  }
+  std::printf("Files in %s\n", base.c_str());
+  std::string path = std::string(dir.data()) + "/out.ps";
 
   // Every digit as the plain formats give it, before anything is timed.
   std::vector<std::string> bytes_files;
   for (int w = 0; w < 4; ++w) {
-    std::string kept = std::string(dir) + "/W" + std::to_string(w + 1) + ".ps";
+    std::string kept = std::string(dir.data()) + "/W" + std::to_string(w + 1) + ".ps";
     veldris_run(w, workloads[w].count, kept.c_str());
     naive_run(w, workloads[w].count, path.c_str());
     if (read_all(kept.c_str()) != read_all(path.c_str())) {
@@ -515,6 +528,6 @@ int main(int argc, char **argv) {
                 big.seconds, big.bytes / 1e6, big.peak_mib);
   }
   for (const std::string &kept : bytes_files) std::remove(kept.c_str());
-  rmdir(dir);
+  rmdir(dir.data());
   return 0;
 }
