@@ -1,4 +1,5 @@
 // The token emitter: the only code that hands text to the output callback.
+#include <cassert>
 #include <new>
 
 #include "core/internal.h"
@@ -75,6 +76,30 @@ extern "C" void ps_emit_string(const char *text) {
 }
 
 namespace veldris {
+
+int int_line(int n, const char *op, std::size_t op_length) {
+  return write_line(24 + 1 + op_length, [&](char *at) {
+    at = put_int(at, n);
+    *at++ = ' ';
+    std::memcpy(at, op, op_length);
+    return at + op_length;
+  });
+}
+
+void Run::take_room(std::size_t most) {
+  start_ = at_ = block_tail(most);
+  end_ = at_ ? at_ + most : nullptr;
+}
+
+char *Run::more_room(std::size_t most) {
+  if (!direct_) return nullptr;
+  end();
+  assert(!start_ || output_block.data + output_block.used == at_);
+  // Nothing else writes while the run is open: the block still ends where
+  // the run's last line did.
+  take_room(most < kRoom ? kRoom : most);
+  return at_;
+}
 
 int operator_line(const double *operands, int count, const double *matrix, const char *op,
                   std::size_t op_length) {

@@ -1,6 +1,7 @@
 // What the library's subsystems share.  Never installed.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,13 @@
 
 #include "core/usual_number.h"
 #include "veldris.h"
+
+// Small functions of the in-place path that must not cost a call.
+#if defined(__GNUC__)
+#define VELDRIS_INLINE inline __attribute__((always_inline))
+#else
+#define VELDRIS_INLINE inline
+#endif
 
 namespace veldris {
 
@@ -150,6 +158,10 @@ inline void put_number(Buffer &out, double value) {
   put_number(out, value, ps_state.precision);
 }
 void put_int(Buffer &out, long long value);
+// The same at at, which has 24 bytes; returns the end.
+char *put_int(char *at, long long value);
+// The line "n op", through the emitter.
+int int_line(int n, const char *op, std::size_t op_length);
 
 // "[ " each value with one blank after it "] ".
 void put_array(Buffer &out, const double *values, int count);
@@ -314,18 +326,24 @@ int write_line(std::size_t most, Build build) {
 }
 
 // The lines of one call.  Whether the emitter would only append them to the
-// output block is asked once, when the run begins; each line is then stored
-// there directly: the bytes the emitter would have written, the error word
-// as it would have left it.  Otherwise each line goes through the emitter as
-// a token and its newline, as the writer contract has it.  The run keeps its
-// place in the block from line to line, and takes it only while it is still
-// the block's end, so that whatever writes in between keeps its place too.
+// output block is asked once, when the run begins, and the run then takes
+// room in the block for its usual lines: each line is stored there, the
+// bytes the emitter would have written, and the block and the error word
+// are brought up to date when the run ends, as the emitter would have left
+// them.  Otherwise each line goes through the emitter as a token and its
+// newline, as the writer contract has it.  Nothing else may write while a
+// run is open.
 class Run {
  public:
-  Run() : direct_(writes_to_block()), at_(output_block.data + output_block.used) {}
+  VELDRIS_INLINE Run() : direct_(writes_to_block()) {
+    if (direct_) take_room(kRoom);
+  }
+  VELDRIS_INLINE ~Run() { end(); }
+  Run(const Run &) = delete;
+  Run &operator=(const Run &) = delete;
 
   template <std::size_t N>
-  int line(const char (&text)[N]) {
+  VELDRIS_INLINE int line(const char (&text)[N]) {
     if (char *at = room(N)) {
       std::memcpy(at, text, N - 1);
       return stored(at + N - 1);
@@ -335,8 +353,8 @@ class Run {
 
   // "operands op", as operator_line writes it; the operands are finite.
   template <std::size_t N>
-  int operator_line(std::initializer_list<double> operands, const char (&op)[N]) {
-    if (char *at = room(operands.size() * (number_room() + 1) + N)) {
+  VELDRIS_INLINE int operator_line(std::initializer_list<double> operands, const char (&op)[N]) {
+    if (char *at = room(operands.size() * number_room_ + N)) {
       at = put_operands(at, operands.begin(), operands.size());
       std::memcpy(at, op, N - 1);
       return stored(at + N - 1);
@@ -345,26 +363,48 @@ class Run {
                                   op, N - 1);
   }
 
- private:
-  // Room for most bytes, a line and its newline, at the block's end.
-  char *room(std::size_t most) {
-    const OutputBlock &block = output_block;
-    auto used = static_cast<std::size_t>(at_ - block.data);
-    if (direct_ && used == block.used && used + most <= block.limit) return at_;
-    char *tail = direct_ ? block_tail(most) : nullptr;
-    if (tail) at_ = tail;
-    return tail;
+  // "n op".
+  template <std::size_t N>
+  int count_line(int n, const char (&op)[N]) {
+    if (char *at = room(24 + N)) {
+      at = put_int(at, n);
+      *at++ = ' ';
+      std::memcpy(at, op, N - 1);
+      return stored(at + N - 1);
+    }
+    return int_line(n, op, N - 1);
   }
-  int stored(char *end) {
+
+ private:
+  static constexpr std::size_t kRoom = 4096;  // the room a run takes at a time
+
+  // Room for most bytes, a line and its newline, or nullptr when the line
+  // must go through the emitter.
+  VELDRIS_INLINE char *room(std::size_t most) {
+    if (most <= static_cast<std::size_t>(end_ - at_)) return at_;
+    return more_room(most);
+  }
+  char *more_room(std::size_t most);
+  void take_room(std::size_t most);
+  VELDRIS_INLINE int stored(char *end) {
     *end = '\n';
     at_ = end + 1;
-    output_block.used = static_cast<std::size_t>(at_ - output_block.data);
-    ps_error = PS_OK;
     return 1;
+  }
+  // Hands the lines stored so far to the block.
+  VELDRIS_INLINE void end() {
+    if (at_ != start_) {
+      assert(output_block.data + output_block.used == start_);
+      output_block.used = static_cast<std::size_t>(at_ - output_block.data);
+      ps_error = PS_OK;
+    }
   }
 
   bool direct_;
-  char *at_;  // where the next line goes in the block
+  char *start_ = nullptr;  // the block's end when the room was taken
+  char *at_ = nullptr;     // where the next line goes
+  char *end_ = nullptr;    // the end of the room
+  std::size_t number_room_ = number_room() + 1;
 };
 
 template <std::size_t N>

@@ -49,16 +49,16 @@ void put_number(Buffer &out, double value, int precision) {
     out.commit(static_cast<std::size_t>(put_numbers(at, &value, 1, precision) - 1 - at));
 }
 
-void put_int(Buffer &out, long long value) {
+char *put_int(char *at, long long value) {
   // A sign and twenty digits at most, and the bytes a group may store past
-  // its end.
-  char *at = out.room(24);
-  if (!at) return;
+  // its end: 24 bytes.
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  char *end = at;
-  *end = '-';
-  end = put_whole(end + (value < 0), magnitude);
-  out.commit(static_cast<std::size_t>(end - at));
+  *at = '-';
+  return put_whole(at + (value < 0), magnitude);
+}
+
+void put_int(Buffer &out, long long value) {
+  if (char *at = out.room(24)) out.commit(static_cast<std::size_t>(put_int(at, value) - at));
 }
 
 void put_array(Buffer &out, const double *values, int count) {

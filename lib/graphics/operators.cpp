@@ -3,17 +3,6 @@
 
 using namespace veldris;
 
-namespace {
-
-int int_operator(int n, const char *op) {
-  Line line;
-  put_int(*line, n);
-  line->push(' ').append(op);
-  return emit_line(*line);
-}
-
-}  // namespace
-
 extern "C" {
 
 int ps_show(const char *text) {
@@ -39,8 +28,8 @@ int ps_showpage(void) { return fixed_line("showpage"); }
 int ps_setgray(double g) { return operator_line({g}, "sg"); }
 int ps_setflat(double f) { return operator_line({f}, "setflat"); }
 int ps_setlinewidth(double w) { return operator_line({w}, "sl"); }
-int ps_setlinecap(int n) { return int_operator(n, "setlinecap"); }
-int ps_setlinejoin(int n) { return int_operator(n, "setlinejoin"); }
+int ps_setlinecap(int n) { return int_line(n, "setlinecap", 10); }
+int ps_setlinejoin(int n) { return int_line(n, "setlinejoin", 11); }
 int ps_setmiterlimit(double v) { return operator_line({v}, "setmiterlimit"); }
 int ps_clip(void) { return fixed_line("clip"); }
 int ps_initclip(void) { return fixed_line("initclip"); }

@@ -19,7 +19,7 @@ void paint_with(Run &run, const char (&op)[N], int16_t uses_pattern,
   bool confine = pattern && other_uses_pattern == 0;
   bool keep = ps_state.keep_path == 1;
   if (confine) run.line("gs");
-  if (pattern) ps_setpattern(ps_state.pattern);
+  if (pattern) run.count_line(ps_state.pattern, "sp");
   if (keep) run.line("gs");
   run.line(op);
   if (keep) run.line("gr");
@@ -48,12 +48,7 @@ void ps_paint(ps_paint_kind kind) {
   paint(run, kind);
 }
 
-int ps_setpattern(int n) {
-  Line line;
-  put_int(*line, n);
-  line->append(" sp");
-  return emit_line(*line);
-}
+int ps_setpattern(int n) { return Run().count_line(n, "sp"); }
 
 int ps_stroke(void) { return fixed_line("sk"); }
 
