@@ -418,7 +418,4 @@ int operator_line(std::initializer_list<double> operands, const char (&op)[N]) {
   return Run().operator_line(operands, op);
 }
 
-// What ps_paint writes, as lines of the caller's run.
-void paint(Run &run, ps_paint_kind kind);
-
 }  // namespace veldris

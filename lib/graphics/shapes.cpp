@@ -1,5 +1,5 @@
 // Path operators and the shapes that paint themselves.
-#include "core/internal.h"
+#include "graphics/painting.h"
 
 using namespace veldris;
 
@@ -9,7 +9,7 @@ bool automatic() { return ps_state.draw_mode == 1; }
 
 // "np" begins a shape of its own only in automatic mode; in manual mode the
 // shape adds to the caller's path.
-void begin_shape(Run &run) {
+VELDRIS_INLINE void begin_shape(Run &run) {
   if (automatic()) run.line("np");
 }
 
