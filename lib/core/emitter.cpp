@@ -86,11 +86,6 @@ int int_line(int n, const char *op, std::size_t op_length) {
   });
 }
 
-void Run::take_room(std::size_t most) {
-  start_ = at_ = block_tail(most);
-  end_ = at_ ? at_ + most : nullptr;
-}
-
 char *Run::more_room(std::size_t most) {
   if (!direct_) return nullptr;
   end();

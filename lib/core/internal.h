@@ -385,7 +385,10 @@ class Run {
     return more_room(most);
   }
   char *more_room(std::size_t most);
-  void take_room(std::size_t most);
+  VELDRIS_INLINE void take_room(std::size_t most) {
+    start_ = at_ = block_tail(most);
+    end_ = at_ ? at_ + most : nullptr;
+  }
   VELDRIS_INLINE int stored(char *end) {
     *end = '\n';
     at_ = end + 1;

@@ -98,6 +98,10 @@ char *put_exact_number(char *at, double value, int precision);
 // Each value and a blank, at P decimals.
 template <int P>
 inline char *put_numbers_at(char *at, const double *values, std::size_t count) {
+  // Lines have a few operands, their count known where the line is built.
+#if defined(__GNUC__)
+#pragma GCC unroll 6
+#endif
   for (std::size_t i = 0; i < count; ++i) {
     char *end = put_usual<P>(at, values[i]);
     at = end ? end : put_exact_number(at, values[i], P);
