@@ -19,49 +19,63 @@ struct Special {
 };
 constexpr Special kSpecial;
 
-// The first special character in [at, end), or end.  Texts are mostly
-// plain: sixteen characters are tested at once where the machine can, the
-// last ones of a text from first on by a block that ends with the text.
-const char *find_special(const char *first, const char *at, const char *end) {
-#if defined(__SSE2__)
-  const __m128i open = _mm_set1_epi8('('), close = _mm_set1_epi8(')'),
-                backslash = _mm_set1_epi8('\\'), cr = _mm_set1_epi8('\r');
-  auto specials = [&](const char *block) {
-    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
-    __m128i hit = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, open), _mm_cmpeq_epi8(chunk, close)),
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, backslash), _mm_cmpeq_epi8(chunk, cr)));
-    return static_cast<unsigned>(_mm_movemask_epi8(hit));
-  };
-  for (; end - at >= 16; at += 16)
-    if (unsigned mask = specials(at)) return at + __builtin_ctz(mask);
-  if (at < end && end - first >= 16) {
-    // The block's first 16 - left characters were tested already.
-    auto left = static_cast<unsigned>(end - at);
-    unsigned mask = specials(end - 16) >> (16 - left);
-    return mask ? at + __builtin_ctz(mask) : end;
-  }
-#endif
-  (void)first;
-  while (at < end && !kSpecial.of[static_cast<unsigned char>(*at)]) ++at;
-  return at;
+// A character the literal holds as an escape.  The interpreter reads a bare
+// carriage return inside a literal, and a CR LF pair, as one line feed:
+// only the escape keeps the byte.
+inline char *put_escape(char *at, char c) {
+  at[0] = '\\';
+  at[1] = c == '\r' ? 'r' : c;
+  return at + 2;
 }
 
 }  // namespace
 
 char *put_literal(char *at, const char *text, std::size_t length) {
-  const char *first = text, *end = text + length;
+  const char *end = text + length;
   *at++ = '(';
-  for (;;) {
-    const char *special = find_special(first, text, end);
-    std::memcpy(at, text, static_cast<std::size_t>(special - text));
-    at += special - text;
-    if (special == end) break;
-    // The interpreter reads a bare carriage return inside a literal, and a
-    // CR LF pair, as one line feed: only the escape keeps the byte.
-    *at++ = '\\';
-    *at++ = *special == '\r' ? 'r' : *special;
-    text = special + 1;
+#if defined(__SSE2__)
+  // Texts are mostly plain: sixteen characters are tested, and copied, at
+  // once.  The room of a literal, twice the text, leaves space for the
+  // whole block.
+  const __m128i open = _mm_set1_epi8('('), close = _mm_set1_epi8(')'),
+                backslash = _mm_set1_epi8('\\'), cr = _mm_set1_epi8('\r');
+  auto specials = [&](__m128i chunk) {
+    __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, open), _mm_cmpeq_epi8(chunk, close)),
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, backslash), _mm_cmpeq_epi8(chunk, cr)));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+  };
+  while (end - text >= 16) {
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(at), chunk);
+    unsigned mask = specials(chunk);
+    if (!mask) {
+      text += 16;
+      at += 16;
+      continue;
+    }
+    auto plain = static_cast<unsigned>(__builtin_ctz(mask));
+    at = put_escape(at + plain, text[plain]);
+    text += plain + 1;
+  }
+  // The last characters of a longer text: the block that ends with the
+  // text.  When it holds no special character, its first characters were
+  // copied as they stand just before, and are copied again.
+  auto left = static_cast<std::size_t>(end - text);
+  if (left && length >= 16) {
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(end - 16));
+    if (!specials(chunk)) {
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(at - (16 - left)), chunk);
+      at += left;
+      text = end;
+    }
+  }
+#endif
+  for (; text < end; ++text) {
+    if (kSpecial.of[static_cast<unsigned char>(*text)])
+      at = put_escape(at, *text);
+    else
+      *at++ = *text;
   }
   *at++ = ')';
   *at++ = ' ';

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "capture.h"
@@ -182,6 +183,29 @@ TEST(Emitter, LiteralEscapesAtEveryPosition) {
           ASSERT_EQ(std::string(quoted), expected) << length << " " << at;
           std::free(quoted);
         }
+}
+
+TEST(Emitter, LiteralsOfRandomTexts) {
+  // Specials of every density, in texts of every length around the blocks.
+  std::mt19937 random(7);
+  const char alphabet[] = {'x', '(', ')', '\\', '\r', 'y', '\n', '\xff'};
+  for (int i = 0; i < 20000; ++i) {
+    std::size_t length = random() % 80;
+    unsigned plain_odds = 1 + random() % 30;
+    std::string text, expected = "(";
+    for (std::size_t k = 0; k < length; ++k) {
+      char c = random() % plain_odds ? 'x' : alphabet[random() % sizeof alphabet];
+      text += c;
+      if (c == '(' || c == ')' || c == '\\') expected += std::string("\\") + c;
+      else if (c == '\r') expected += "\\r";
+      else expected += c;
+    }
+    expected += ") ";
+    char *quoted = ps_quote(text.c_str());
+    ASSERT_NE(quoted, nullptr);
+    ASSERT_EQ(std::string(quoted), expected) << i;
+    std::free(quoted);
+  }
 }
 
 TEST(Emitter, OperatorLines) {
