@@ -18,17 +18,18 @@ bool aligned(int align) {
 
 // The bytes of the line in one piece, straight into the output block: what
 // the tokens and their separators would write.
-char *put_placement(char *at, int align, const char *form, std::size_t form_length,
-                    const double *angle, const char *text, std::size_t length,
-                    std::initializer_list<double> numbers) {
+template <std::size_t N>
+VELDRIS_INLINE char *put_placement(char *at, int align, const char (&form)[N],
+                                   const double *angle, const char *text, std::size_t length,
+                                   std::initializer_list<double> numbers) {
   if (angle) at = put_operands(at, angle, 1);
   at = put_literal(at, text, length);
   *at++ = ' ';
   at = put_operands(at, numbers.begin(), numbers.size());
   *at++ = static_cast<char>(align);
-  std::memcpy(at, form, form_length);
-  at += form_length;
-  if (!form_length) *at++ = ' ';  // the plain form's letter is a token of its own
+  std::memcpy(at, form, N - 1);
+  at += N - 1;
+  if (N == 1) *at++ = ' ';  // the plain form's letter is a token of its own
   return at;
 }
 
@@ -46,7 +47,7 @@ int place(int align, const char (&form)[N], const double *angle, const char *tex
     return 0;
   std::size_t length = std::strlen(text);
   if (char *at = line_in_block(most_for(length, numbers.size() + (angle ? 1 : 0))))
-    return stored_line(put_placement(at, align, form, N - 1, angle, text, length, numbers));
+    return stored_line(put_placement(at, align, form, angle, text, length, numbers));
   if (angle) ps_emit_numbers(angle, 1);
   ps_emit_string(text);
   ps_emit_numbers(numbers.begin(), static_cast<int>(numbers.size()));
