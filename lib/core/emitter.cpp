@@ -86,14 +86,9 @@ int int_line(int n, const char *op, std::size_t op_length) {
   });
 }
 
-char *Run::more_room(std::size_t most) {
-  if (!direct_) return nullptr;
-  end();
-  assert(!start_ || output_block.data + output_block.used == at_);
-  // Nothing else writes while the run is open: the block still ends where
-  // the run's last line did.
-  take_room(most < kRoom ? kRoom : most);
-  return at_;
+char *Run::more_room(const char *start, char *at, std::size_t most) {
+  hand_over(start, at);
+  return block_tail(most);
 }
 
 int operator_line(const double *operands, int count, const double *matrix, const char *op,

@@ -382,9 +382,17 @@ class Run {
   // must go through the emitter.
   VELDRIS_INLINE char *room(std::size_t most) {
     if (most <= static_cast<std::size_t>(end_ - at_)) return at_;
-    return more_room(most);
+    if (!direct_) return nullptr;
+    // The run's place is never handed to anything it calls, so that its
+    // cursor can stay in registers.
+    most = most < kRoom ? kRoom : most;
+    start_ = at_ = more_room(start_, at_, most);
+    end_ = at_ ? at_ + most : nullptr;
+    return at_;
   }
-  char *more_room(std::size_t most);
+  // Hands the lines from start to at to the block and takes room for most
+  // bytes more.
+  static char *more_room(const char *start, char *at, std::size_t most);
   VELDRIS_INLINE void take_room(std::size_t most) {
     start_ = at_ = block_tail(most);
     end_ = at_ ? at_ + most : nullptr;
@@ -395,10 +403,11 @@ class Run {
     return 1;
   }
   // Hands the lines stored so far to the block.
-  VELDRIS_INLINE void end() {
-    if (at_ != start_) {
-      assert(output_block.data + output_block.used == start_);
-      output_block.used = static_cast<std::size_t>(at_ - output_block.data);
+  VELDRIS_INLINE void end() { hand_over(start_, at_); }
+  VELDRIS_INLINE static void hand_over(const char *start, char *at) {
+    if (at != start) {
+      assert(output_block.data + output_block.used == start);
+      output_block.used = static_cast<std::size_t>(at - output_block.data);
       ps_error = PS_OK;
     }
   }
