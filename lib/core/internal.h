@@ -125,8 +125,8 @@ void release_line_buffers();
 // given, then the operator text as it stands.
 int operator_line(const double *operands, int count, const double *matrix, const char *op,
                   std::size_t op_length);
-template <std::size_t N>
-int operator_line(std::initializer_list<double> operands, const char (&op)[N]);
+template <std::size_t N, class... Operands>
+int operator_line(const char (&op)[N], Operands... operands);
 
 // Room a number may ask for in a line: what the formatter reserves.  Fixed
 // notation needs at most the 309 integer digits of the largest double, a
@@ -153,6 +153,15 @@ char *put_numbers(char *at, const double *values, std::size_t count, int precisi
 inline char *put_operands(char *at, const double *operands, std::size_t count) {
   if (ps_state.precision == 3) return put_numbers_at<3>(at, operands, count);
   return put_numbers(at, operands, count, ps_state.precision);
+}
+template <class... Operands>
+VELDRIS_INLINE char *put_each_operand(char *at, Operands... operands) {
+  if (ps_state.precision == 3) {
+    ((at = put_number_at<3>(at, operands)), ...);
+    return at;
+  }
+  const double values[] = {operands...};
+  return put_numbers(at, values, sizeof...(Operands), ps_state.precision);
 }
 inline void put_number(Buffer &out, double value) {
   put_number(out, value, ps_state.precision);
@@ -352,15 +361,16 @@ class Run {
   }
 
   // "operands op", as operator_line writes it; the operands are finite.
-  template <std::size_t N>
-  VELDRIS_INLINE int operator_line(std::initializer_list<double> operands, const char (&op)[N]) {
-    if (char *at = room(operands.size() * number_room_ + N)) {
-      at = put_operands(at, operands.begin(), operands.size());
+  template <std::size_t N, class... Operands>
+  VELDRIS_INLINE int operator_line(const char (&op)[N], Operands... operands) {
+    if (char *at = room(sizeof...(Operands) * number_room_ + N)) {
+      at = put_each_operand(at, operands...);
       std::memcpy(at, op, N - 1);
       return stored(at + N - 1);
     }
-    return veldris::operator_line(operands.begin(), static_cast<int>(operands.size()), nullptr,
-                                  op, N - 1);
+    const double values[] = {operands...};
+    return veldris::operator_line(values, static_cast<int>(sizeof...(Operands)), nullptr, op,
+                                  N - 1);
   }
 
   // "n op".
@@ -424,10 +434,10 @@ int fixed_line(const char (&text)[N]) {
   return Run().line(text);
 }
 
-template <std::size_t N>
-int operator_line(std::initializer_list<double> operands, const char (&op)[N]) {
-  if (!finite(operands)) return 0;
-  return Run().operator_line(operands, op);
+template <std::size_t N, class... Operands>
+int operator_line(const char (&op)[N], Operands... operands) {
+  if (!finite({operands...})) return 0;
+  return Run().operator_line(op, operands...);
 }
 
 }  // namespace veldris

@@ -95,6 +95,15 @@ inline char *put_usual(char *at, double value) {
 // Where the usual formatter cannot prove its digits: the exact ones.
 char *put_exact_number(char *at, double value, int precision);
 
+// The value and a blank, at P decimals.
+template <int P>
+inline char *put_number_at(char *at, double value) {
+  char *end = put_usual<P>(at, value);
+  at = end ? end : put_exact_number(at, value, P);
+  *at = ' ';
+  return at + 1;
+}
+
 // Each value and a blank, at P decimals.
 template <int P>
 inline char *put_numbers_at(char *at, const double *values, std::size_t count) {
@@ -102,11 +111,7 @@ inline char *put_numbers_at(char *at, const double *values, std::size_t count) {
 #if defined(__GNUC__)
 #pragma GCC unroll 6
 #endif
-  for (std::size_t i = 0; i < count; ++i) {
-    char *end = put_usual<P>(at, values[i]);
-    at = end ? end : put_exact_number(at, values[i], P);
-    *at++ = ' ';
-  }
+  for (std::size_t i = 0; i < count; ++i) at = put_number_at<P>(at, values[i]);
   return at;
 }
 

@@ -21,16 +21,16 @@ int ps_charpath(const char *text, int flag) {
   return emit_line(*line);
 }
 
-int ps_rmoveto(double dx, double dy) { return operator_line({dx, dy}, "rm"); }
+int ps_rmoveto(double dx, double dy) { return operator_line("rm", dx, dy); }
 int ps_newpath(void) { return fixed_line("np"); }
 int ps_closepath(void) { return fixed_line("ep"); }
 int ps_showpage(void) { return fixed_line("showpage"); }
-int ps_setgray(double g) { return operator_line({g}, "sg"); }
-int ps_setflat(double f) { return operator_line({f}, "setflat"); }
-int ps_setlinewidth(double w) { return operator_line({w}, "sl"); }
+int ps_setgray(double g) { return operator_line("sg", g); }
+int ps_setflat(double f) { return operator_line("setflat", f); }
+int ps_setlinewidth(double w) { return operator_line("sl", w); }
 int ps_setlinecap(int n) { return int_line(n, "setlinecap", 10); }
 int ps_setlinejoin(int n) { return int_line(n, "setlinejoin", 11); }
-int ps_setmiterlimit(double v) { return operator_line({v}, "setmiterlimit"); }
+int ps_setmiterlimit(double v) { return operator_line("setmiterlimit", v); }
 int ps_clip(void) { return fixed_line("clip"); }
 int ps_initclip(void) { return fixed_line("initclip"); }
 int ps_initgraphics(void) { return fixed_line("initgraphics"); }

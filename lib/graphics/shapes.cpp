@@ -60,46 +60,46 @@ void finish(int closed, ps_paint_kind kind) {
 
 extern "C" {
 
-int ps_moveto(double x, double y) { return operator_line({x, y}, "m"); }
-int ps_lto(double x, double y) { return operator_line({x, y}, "lto"); }
-int ps_rlt(double dx, double dy) { return operator_line({dx, dy}, "rlt"); }
+int ps_moveto(double x, double y) { return operator_line("m", x, y); }
+int ps_lto(double x, double y) { return operator_line("lto", x, y); }
+int ps_rlt(double dx, double dy) { return operator_line("rlt", dx, dy); }
 
 int ps_curveto(double x1, double y1, double x2, double y2, double x3, double y3) {
-  return operator_line({x1, y1, x2, y2, x3, y3}, "curveto");
+  return operator_line("curveto", x1, y1, x2, y2, x3, y3);
 }
 
 int ps_arc_op(double x, double y, double r, double a1, double a2) {
-  return operator_line({x, y, r, a1, a2}, "arc");
+  return operator_line("arc", x, y, r, a1, a2);
 }
 
 int ps_arcn_op(double x, double y, double r, double a1, double a2) {
-  return operator_line({x, y, r, a1, a2}, "arcn");
+  return operator_line("arcn", x, y, r, a1, a2);
 }
 
 int ps_arcto_op(double x1, double y1, double x2, double y2, double r) {
-  return operator_line({x1, y1, x2, y2, r}, "arcto");
+  return operator_line("arcto", x1, y1, x2, y2, r);
 }
 
 void ps_line(double x1, double y1, double x2, double y2) {
   if (!finite({x1, y1, x2, y2})) return;
   Run run;
   begin_shape(run);
-  run.operator_line({x1, y1}, "m");
-  run.operator_line({x2, y2}, "lto");
+  run.operator_line("m", x1, y1);
+  run.operator_line("lto", x2, y2);
   paint(run, 0);
 }
 
 void ps_lineto(double x, double y) {
   if (!finite({x, y})) return;
   Run run;
-  run.operator_line({x, y}, "lto");
+  run.operator_line("lto", x, y);
   paint(run, 0);
 }
 
 void ps_rlineto(double dx, double dy) {
   if (!finite({dx, dy})) return;
   Run run;
-  run.operator_line({dx, dy}, "rlt");
+  run.operator_line("rlt", dx, dy);
   paint(run, 0);
 }
 
@@ -107,10 +107,10 @@ void ps_rectangle(double x1, double y1, double x2, double y2) {
   if (!finite({x1, y1, x2, y2})) return;
   Run run;
   begin_shape(run);
-  run.operator_line({x1, y1}, "m");
-  run.operator_line({x1, y2}, "lto");
-  run.operator_line({x2, y2}, "lto");
-  run.operator_line({x2, y1}, "lto");
+  run.operator_line("m", x1, y1);
+  run.operator_line("lto", x1, y2);
+  run.operator_line("lto", x2, y2);
+  run.operator_line("lto", x2, y1);
   run.line("ep");
   paint(run, 2);
 }
@@ -129,7 +129,7 @@ void ps_arc(double x, double y, double a1, double a2, double r) {
   if (!finite({x, y, a1, a2, r})) return;
   Run run;
   begin_shape(run);
-  run.operator_line({x, y, r, a1, a2}, "arc");
+  run.operator_line("arc", x, y, r, a1, a2);
   paint(run, 2);
 }
 
@@ -160,8 +160,8 @@ void ps_curve(double x0, double y0, double x1, double y1, double x2, double y2, 
   if (!finite({x0, y0, x1, y1, x2, y2, x3, y3})) return;
   Run run;
   begin_shape(run);
-  run.operator_line({x0, y0}, "m");
-  run.operator_line({x1, y1, x2, y2, x3, y3}, "curveto");
+  run.operator_line("m", x0, y0);
+  run.operator_line("curveto", x1, y1, x2, y2, x3, y3);
   paint(run, 2);
 }
 

@@ -86,7 +86,7 @@ int ps_makefont(const double *matrix) {
   return operator_line(nullptr, 0, matrix, "makefont", 8);
 }
 
-int ps_scalefont(double size) { return operator_line({size}, "scalefont"); }
+int ps_scalefont(double size) { return operator_line("scalefont", size); }
 
 int ps_setfont(void) { return fixed_line("setfont"); }
 
