@@ -155,13 +155,13 @@ inline char *put_operands(char *at, const double *operands, std::size_t count) {
   return put_numbers(at, operands, count, ps_state.precision);
 }
 template <class... Operands>
-VELDRIS_INLINE char *put_each_operand(char *at, Operands... operands) {
-  if (ps_state.precision == 3) {
+VELDRIS_INLINE char *put_each_operand(char *at, int precision, Operands... operands) {
+  if (precision == 3) {
     ((at = put_number_at<3>(at, operands)), ...);
     return at;
   }
   const double values[] = {operands...};
-  return put_numbers(at, values, sizeof...(Operands), ps_state.precision);
+  return put_numbers(at, values, sizeof...(Operands), precision);
 }
 inline void put_number(Buffer &out, double value) {
   put_number(out, value, ps_state.precision);
@@ -364,7 +364,7 @@ class Run {
   template <std::size_t N, class... Operands>
   VELDRIS_INLINE int operator_line(const char (&op)[N], Operands... operands) {
     if (char *at = room(sizeof...(Operands) * number_room_ + N)) {
-      at = put_each_operand(at, operands...);
+      at = put_each_operand(at, precision_, operands...);
       std::memcpy(at, op, N - 1);
       return stored(at + N - 1);
     }
@@ -426,7 +426,10 @@ class Run {
   char *start_ = nullptr;  // the block's end when the room was taken
   char *at_ = nullptr;     // where the next line goes
   char *end_ = nullptr;    // the end of the room
-  std::size_t number_room_ = number_room() + 1;
+  // The precision, read once: the stores of the lines could be taken to
+  // change it.
+  int precision_ = ps_state.precision;
+  std::size_t number_room_ = number_room(precision_) + 1;
 };
 
 template <std::size_t N>
