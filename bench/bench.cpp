@@ -498,15 +498,21 @@ int main(int argc, char **argv) {
       for (int c : contenders)
         results[w][c].push_back(measure(w, c, workloads[w].count, path, bytes_files[w]));
 
-  std::printf("%-14s %12s %10s %10s %12s %12s\n", "", "ns/primitive", "MB/s", "peak MiB",
-              "/ I/O floor", "/ VELDRIS");
+  // The medians, as asked; and, since this kind of machine runs the same
+  // work up to twice as long from one moment to the next, the ratio of the
+  // fastest rounds too.
+  std::printf("%-14s %12s %10s %10s %12s %12s %12s\n", "", "ns/primitive", "MB/s", "peak MiB",
+              "/ I/O floor", "/ VELDRIS", "best / floor");
   for (int w = 0; w < 4; ++w) {
     std::printf("%s: %ld %s\n", workloads[w].name, workloads[w].count, workloads[w].what);
-    double time[5] = {0};
+    double time[5] = {0}, best[5] = {0};
     for (int c : contenders) {
       std::vector<double> seconds;
       for (const Measure &m : results[w][c]) seconds.push_back(m.seconds);
       time[c] = median(seconds);
+      best[c] = -1;
+      for (double t : seconds)
+        if (t >= 0 && (best[c] < 0 || t < best[c])) best[c] = t;
     }
     for (int c : contenders) {
       std::vector<double> peaks, bytes;
@@ -515,9 +521,9 @@ int main(int argc, char **argv) {
         std::printf("  %-12s %12s\n", kContenders[c], "(did not run)");
         continue;
       }
-      std::printf("  %-12s %12.1f %10.1f %10.1f %12.2f %12.2f\n", kContenders[c],
+      std::printf("  %-12s %12.1f %10.1f %10.1f %12.2f %12.2f %12.2f\n", kContenders[c],
                   time[c] * 1e9 / workloads[w].count, median(bytes) / time[c] / 1e6,
-                  median(peaks), time[c] / time[1], time[c] / time[0]);
+                  median(peaks), time[c] / time[1], time[c] / time[0], best[c] / best[1]);
     }
   }
 
