@@ -353,6 +353,7 @@ class Run {
 
   template <std::size_t N>
   VELDRIS_INLINE int line(const char (&text)[N]) {
+    static_assert(N <= kLineRoom, "a run's lines are short");
     if (char *at = room(N)) {
       std::memcpy(at, text, N - 1);
       return stored(at + N - 1);
@@ -363,6 +364,7 @@ class Run {
   // "operands op", as operator_line writes it; the operands are finite.
   template <std::size_t N, class... Operands>
   VELDRIS_INLINE int operator_line(const char (&op)[N], Operands... operands) {
+    static_assert(sizeof...(Operands) <= 6 && N <= 32, "a run's lines are short");
     if (char *at = room(sizeof...(Operands) * number_room_ + N)) {
       at = put_each_operand(at, precision_, operands...);
       std::memcpy(at, op, N - 1);
@@ -376,6 +378,7 @@ class Run {
   // "n op".
   template <std::size_t N>
   int count_line(int n, const char (&op)[N]) {
+    static_assert(24 + N <= kLineRoom, "a run's lines are short");
     if (char *at = room(24 + N)) {
       at = put_int(at, n);
       *at++ = ' ';
@@ -387,25 +390,32 @@ class Run {
 
  private:
   static constexpr std::size_t kRoom = 4096;  // the room a run takes at a time
+  // At the usual precisions, the most any line of a run takes: six
+  // operands, the operator and the newline.
+  static constexpr std::size_t kLineRoom = 2048;
+  static_assert(6 * (316 + 9 + 1) + 32 <= kLineRoom && kLineRoom <= kRoom, "room for a line");
 
   // Room for most bytes, a line and its newline, or nullptr when the line
   // must go through the emitter.
   VELDRIS_INLINE char *room(std::size_t most) {
+    if (at_ < safe_) return at_;  // room for any line
     if (most <= static_cast<std::size_t>(end_ - at_)) return at_;
     if (!direct_) return nullptr;
     // The run's place is never handed to anything it calls, so that its
     // cursor can stay in registers.
     most = most < kRoom ? kRoom : most;
-    start_ = at_ = more_room(start_, at_, most);
-    end_ = at_ ? at_ + most : nullptr;
+    set_room(more_room(start_, at_, most), most);
     return at_;
   }
   // Hands the lines from start to at to the block and takes room for most
   // bytes more.
   static char *more_room(const char *start, char *at, std::size_t most);
-  VELDRIS_INLINE void take_room(std::size_t most) {
-    start_ = at_ = block_tail(most);
-    end_ = at_ ? at_ + most : nullptr;
+  VELDRIS_INLINE void take_room(std::size_t most) { set_room(block_tail(most), most); }
+  VELDRIS_INLINE void set_room(char *at, std::size_t most) {
+    start_ = at_ = at;
+    end_ = at ? at + most : nullptr;
+    bool usual = static_cast<unsigned>(precision_) <= 9;
+    safe_ = at && usual ? end_ - kLineRoom + 1 : at;
   }
   VELDRIS_INLINE int stored(char *end) {
     *end = '\n';
@@ -426,6 +436,7 @@ class Run {
   char *start_ = nullptr;  // the block's end when the room was taken
   char *at_ = nullptr;     // where the next line goes
   char *end_ = nullptr;    // the end of the room
+  char *safe_ = nullptr;   // any line of the run fits before it
   // The precision, read once: the stores of the lines could be taken to
   // change it.
   int precision_ = ps_state.precision;
