@@ -50,6 +50,14 @@ int count_line(int count, std::initializer_list<double> numbers, const char *op,
   return emit_line(*line);
 }
 
+// The path of a polygon's points: the first is where "p" starts, the
+// others stand in the array before it.
+void polygon_path(int count, const ps_point *points) {
+  point_block(points, 1, count);
+  fixed_line("]");
+  count_line(count - 1, {points[0].x, points[0].y}, "p");
+}
+
 void finish(int closed, ps_paint_kind kind) {
   Run run;
   if (closed) run.line("ep");
@@ -173,9 +181,7 @@ void ps_polyline(int count, const ps_point *points, int closed) {
     return;
   }
   if (!points_usable(points, count)) return;
-  point_block(points, 1, count);
-  fixed_line("]");
-  count_line(count - 1, {points[0].x, points[0].y}, "p");
+  polygon_path(count, points);
   finish(closed, 2);
 }
 
@@ -207,9 +213,7 @@ void ps_clip_polygon(int count, const ps_point *points) {
   if (count < 3 || !points_usable(points, count)) return;
   ps_newpath();
   ps_initclip();
-  point_block(points, 1, count);
-  fixed_line("]");
-  count_line(count - 1, {points[0].x, points[0].y}, "p");
+  polygon_path(count, points);
   ps_closepath();
   ps_clip();
   ps_newpath();
