@@ -28,7 +28,8 @@
 
 #include <charconv>
 
-#include "core/internal.h"
+#include "core/buffer.h"
+#include "core/number_format.h"
 #include "veldris.h"
 
 #ifdef VELDRIS_BENCH_PSLIB

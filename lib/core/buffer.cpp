@@ -1,5 +1,6 @@
 // Growing text buffers and the pool of line buffers.
-#include "core/internal.h"
+#include "core/buffer.h"
+#include "core/memory.h"
 
 namespace veldris {
 

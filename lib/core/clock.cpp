@@ -1,7 +1,10 @@
 // The creation date of a document, in the local time of the host.
+#include "core/clock.h"
+
 #include <ctime>
 
-#include "core/internal.h"
+#include "core/buffer.h"
+#include "core/number_format.h"
 
 namespace veldris {
 

@@ -1,12 +1,21 @@
 // The token emitter: the only code that hands text to the output callback.
+#include "core/emitter.h"
+
 #include <cassert>
 #include <new>
 
-#include "core/internal.h"
+#include "core/buffer.h"
+#include "core/literal.h"
+#include "core/number_format.h"
+#include "core/output.h"
+#include "core/page_setup.h"
+#include "core/run.h"
 
 using namespace veldris;
 
 namespace veldris {
+
+PageSetup owed_page_setup = nullptr;
 
 // A token and its separator.  With the library's own file writer the two
 // go straight into the output block; any other writer gets them as two
@@ -16,7 +25,7 @@ int emit_token(const char *text, std::size_t length, char separator) {
     ps_error = PS_ERR_NOT_OPEN;
     return 0;
   }
-  if (page_setup_owed) write_page_setup();
+  if (owed_page_setup) write_owed_page_setup();
   ps_writer_fn write = ps_state.ps_writer ? ps_state.ps_writer : ps_file_writer;
   bool failed;
   if (write == ps_file_writer) {
@@ -84,11 +93,6 @@ int int_line(int n, const char *op, std::size_t op_length) {
     std::memcpy(at, op, op_length);
     return at + op_length;
   });
-}
-
-char *Run::more_room(const char *start, char *at, std::size_t most) {
-  hand_over(start, at);
-  return block_tail(most);
 }
 
 int operator_line(const double *operands, int count, const double *matrix, const char *op,

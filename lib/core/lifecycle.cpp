@@ -1,5 +1,13 @@
 // Opening a document, ending its pages and ending the document.
-#include "core/internal.h"
+#include "core/buffer.h"
+#include "core/clock.h"
+#include "core/emitter.h"
+#include "core/memory.h"
+#include "core/number_format.h"
+#include "core/output.h"
+#include "core/page_setup.h"
+#include "core/run.h"
+#include "document/prolog.h"
 
 using namespace veldris;
 
@@ -31,7 +39,7 @@ int ps_init(int callback_only, int structured, const char *title,
   if (ps_state.is_open) ps_end(1);
 
   ps_state.page_count = 0;
-  page_setup_owed = false;
+  forget_page_setup();
   if (structured == 1) {
     ps_state.structured = 1;
     ps_set_bbox(0, 0, 612, 792);
@@ -109,14 +117,14 @@ int ps_end_page(void) {
 
 void ps_end(int end_page) {
   if (ps_state.is_open != 1) {
-    page_setup_owed = false;
+    forget_page_setup();
     ps_error = PS_ERR_NOT_OPEN;
     return;
   }
   if (end_page) ps_end_page();
   // A page the line-printer mode began but nothing was written on is no
   // page: the document ends where the last one did.
-  page_setup_owed = false;
+  forget_page_setup();
   if (ps_state.eps_mode == 1) ps_restore();
   ps_write_trailer();
   ps_emit_char(ps_state.eoj_char);

@@ -1,5 +1,7 @@
 // PostScript string literals of caller texts.
-#include "core/internal.h"
+#include "core/literal.h"
+#include "core/buffer.h"
+#include "core/memory.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,8 +1,10 @@
 // The library's own heap blocks: kept texts, font lists, loop frames, line
 // buffers and string literals all come from here.
-#include <cstdlib>
+#include "core/memory.h"
 
-#include "core/internal.h"
+#include <cstdlib>
+#include <cstring>
+
 
 namespace veldris {
 

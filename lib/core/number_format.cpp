@@ -1,9 +1,11 @@
 // The one number formatter of the library, and the array form built on it.
+#include "core/number_format.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
-#include "core/internal.h"
+#include "core/buffer.h"
 
 namespace veldris {
 

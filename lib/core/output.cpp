@@ -3,7 +3,9 @@
 // The library keeps a block of its own in front of the stream and hands it
 // over whole, so that a token costs a copy, not a call into the C library
 // or the system.
-#include "core/internal.h"
+#include "core/output.h"
+#include "core/printer.h"
+#include "veldris.h"
 
 namespace veldris {
 

@@ -1,5 +1,7 @@
 // The printer: the document is piped to the system print spooler's client,
 // started directly with an argument vector (never through a shell).
+#include "core/printer.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -10,7 +12,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "core/internal.h"
 
 extern char **environ;
 

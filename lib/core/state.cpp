@@ -1,5 +1,8 @@
 // The library's global state, its error word and the setters of the modes.
-#include "core/internal.h"
+#include "core/buffer.h"
+#include "core/emitter.h"
+#include "core/memory.h"
+#include "core/number_format.h"
 
 using namespace veldris;
 

@@ -1,7 +1,10 @@
 // Document structuring comments: the header, the page comment and the trailer.
 #include <cmath>
 
-#include "core/internal.h"
+#include "core/buffer.h"
+#include "core/emitter.h"
+#include "core/memory.h"
+#include "core/number_format.h"
 
 using namespace veldris;
 

@@ -3,7 +3,10 @@
 // A list is kept ready to be written: the keyword, then each font name in
 // the order of first use, each followed by a blank, or by a newline and the
 // continuation mark "%%+ " where the line has reached its length limit.
-#include "core/internal.h"
+#include <cstring>
+
+#include "core/memory.h"
+#include "veldris.h"
 
 using namespace veldris;
 

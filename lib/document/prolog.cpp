@@ -8,8 +8,10 @@
 // The paragraph procedures of the last two texts measure a line without its
 // trailing blanks, set a justified line without blanks left-aligned, and let
 // the line buffer grow beyond 512 characters.
+#include "document/prolog.h"
 
-#include "core/internal.h"
+#include "veldris.h"
+
 
 namespace veldris {
 

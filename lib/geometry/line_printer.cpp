@@ -2,7 +2,9 @@
 // page, a new page when the position passes the bottom.
 #include <algorithm>
 
-#include "core/internal.h"
+#include "core/emitter.h"
+#include "core/page_setup.h"
+#include "text/fonts.h"
 
 using namespace veldris;
 
@@ -13,6 +15,26 @@ constexpr double kPointsPerInch = 72;
 constexpr double kDefaultLeading = 0.166666666666667;
 
 bool inverted() { return ps_state.inverted_y == 1; }
+
+// A self-contained page: a page tool that picks it out of the document
+// prints it as it stands there.  The transforms bring the default portrait
+// system to the orientation and axis the library keeps.
+void write_page_setup() {
+  ps_page_comment(nullptr);
+  const ps_lp_state_t &lp = ps_lp_state;
+  double short_side = std::min(lp.page_width, lp.page_height);
+  double long_side = std::max(lp.page_width, lp.page_height);
+  bool landscape = ps_state.orientation == 2;
+  if (landscape) {
+    ps_translate(short_side, 0, nullptr);
+    ps_rotate(90, nullptr);
+  }
+  if (inverted()) {
+    ps_translate(0, landscape ? short_side : long_side, nullptr);
+    ps_scale(1, -1, nullptr);
+  }
+  reselect_font();
+}
 
 }  // namespace
 
@@ -85,7 +107,7 @@ void ps_lp_set_position(double x, double y) {
   lp.y = lp.top;
   // The interpreter begins the next page in its default portrait system;
   // the page gets its own set-up when something is written on it.
-  if (ps_state.is_open) page_setup_owed = true;
+  if (ps_state.is_open) owe_page_setup(write_page_setup);
 }
 
 void ps_lp_print(int align, const char *text) {
@@ -112,30 +134,3 @@ void ps_lp_end(int form_feed) {
 }
 
 }  // extern "C"
-
-namespace veldris {
-
-bool page_setup_owed = false;
-
-// A self-contained page: a page tool that picks it out of the document
-// prints it as it stands there.  The transforms bring the default portrait
-// system to the orientation and axis the library keeps.
-void write_page_setup() {
-  page_setup_owed = false;
-  ps_page_comment(nullptr);
-  const ps_lp_state_t &lp = ps_lp_state;
-  double short_side = std::min(lp.page_width, lp.page_height);
-  double long_side = std::max(lp.page_width, lp.page_height);
-  bool landscape = ps_state.orientation == 2;
-  if (landscape) {
-    ps_translate(short_side, 0, nullptr);
-    ps_rotate(90, nullptr);
-  }
-  if (inverted()) {
-    ps_translate(0, landscape ? short_side : long_side, nullptr);
-    ps_scale(1, -1, nullptr);
-  }
-  reselect_font();
-}
-
-}  // namespace veldris

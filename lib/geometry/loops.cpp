@@ -2,7 +2,10 @@
 // moving, turning and scaling the coordinate system after every pass.
 #include <cmath>
 
-#include "core/internal.h"
+#include "core/buffer.h"
+#include "core/emitter.h"
+#include "core/memory.h"
+#include "core/number_format.h"
 
 using namespace veldris;
 

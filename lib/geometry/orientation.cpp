@@ -1,5 +1,6 @@
 // Portrait and landscape pages, and the Y axis turned upside down.
-#include "core/internal.h"
+#include "core/number_format.h"
+#include "core/run.h"
 
 using namespace veldris;
 

@@ -1,5 +1,7 @@
 // Dash patterns: a table of ten, selected by index and scale.
-#include "core/internal.h"
+#include "core/buffer.h"
+#include "core/emitter.h"
+#include "core/number_format.h"
 
 using namespace veldris;
 

@@ -1,5 +1,8 @@
 // One-line operators of the graphics state, transforms and clipping.
-#include "core/internal.h"
+#include "core/buffer.h"
+#include "core/emitter.h"
+#include "core/literal.h"
+#include "core/run.h"
 
 using namespace veldris;
 

@@ -3,7 +3,8 @@
 // the path survives.  In line, as the lines of the shape's own run.
 #pragma once
 
-#include "core/internal.h"
+#include "core/always_inline.h"
+#include "core/run.h"
 
 namespace veldris {
 

@@ -1,5 +1,10 @@
 // Font selection and the single font operators.
-#include "core/internal.h"
+#include "text/fonts.h"
+
+#include "core/buffer.h"
+#include "core/emitter.h"
+#include "core/number_format.h"
+#include "core/run.h"
 
 using namespace veldris;
 

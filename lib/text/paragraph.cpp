@@ -1,6 +1,11 @@
 // Paragraphs: the text cut into words, which the prolog's paragraph
 // procedures set line by line in the printer.
-#include "core/internal.h"
+#include "core/buffer.h"
+#include "core/emitter.h"
+#include "core/literal.h"
+#include "core/number_format.h"
+#include "core/run.h"
+#include "text/fonts.h"
 
 using namespace veldris;
 

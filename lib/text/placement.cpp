@@ -4,7 +4,11 @@
 // procedures take them from the stack (the angle deepest, y on top), then
 // the procedure, named by the alignment and the form: "l", "lf", "lrot",
 // "lrotf", and likewise for "c" and "r".
-#include "core/internal.h"
+#include "core/always_inline.h"
+#include "core/emitter.h"
+#include "core/literal.h"
+#include "core/number_format.h"
+#include "core/run.h"
 
 using namespace veldris;
 

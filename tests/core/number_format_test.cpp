@@ -8,7 +8,8 @@
 #include <string>
 
 #include "capture.h"
-#include "core/internal.h"
+#include "core/buffer.h"
+#include "core/number_format.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "capture.h"
-#include "core/internal.h"
+#include "core/buffer.h"
+#include "core/memory.h"
 #include "documents.h"
 #include "ghostscript.h"
 #include "process.h"

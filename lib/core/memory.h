@@ -1,0 +1,24 @@
+// The library's heap: every block it keeps or builds.
+#pragma once
+
+#include <cstddef>
+
+namespace veldris {
+
+// Every heap block the library keeps or builds is taken here, so that a
+// failed allocation can only ever leave a text or a list out.
+void *mem_alloc(std::size_t size);
+void *mem_realloc(void *block, std::size_t size);
+void mem_free(void *block);
+
+// For tests: the requests made so far, the one to refuse (0: none) and the
+// blocks not yet freed.
+extern long allocations_made;
+extern long allocation_to_fail;
+extern long blocks_in_use;
+
+// Replaces *field by a heap copy of text (NULL text stores NULL).
+// Returns false when the copy could not be made; *field is then NULL.
+bool store_text(char **field, const char *text);
+
+}  // namespace veldris

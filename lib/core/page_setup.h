@@ -1,0 +1,25 @@
+// The set-up a page owes before its first token.
+#pragma once
+
+namespace veldris {
+
+// A page that begins after a page break the library made itself (the
+// line-printer mode's) starts in the interpreter's default system, without
+// its page comment, orientation, axis or font.  Whoever breaks the page
+// says what the page needs; the emitter writes it before the page's first
+// token, so that a document whose last page break is its end writes
+// nothing more.
+using PageSetup = void (*)();
+extern PageSetup owed_page_setup;  // nullptr: nothing is owed
+
+inline void owe_page_setup(PageSetup setup) { owed_page_setup = setup; }
+inline void forget_page_setup() { owed_page_setup = nullptr; }
+
+// Writes what is owed, once.
+inline void write_owed_page_setup() {
+  PageSetup setup = owed_page_setup;
+  owed_page_setup = nullptr;
+  setup();
+}
+
+}  // namespace veldris
