@@ -28,6 +28,8 @@ class Buffer {
   void refuse() { refused_ = true; }
   std::size_t size() const { return size_; }
   const char *c_str() const { return data_ ? data_ : ""; }
+  // The bytes themselves, NULs among them; nullptr while nothing was taken.
+  const char *data() const { return data_; }
 
   Buffer &append(const char *text, std::size_t length) {
     if (char *at = room(length)) {
@@ -49,6 +51,13 @@ class Buffer {
   // Fill it and hand the number of bytes used to commit().
   char *room(std::size_t n) {
     return size_ + n < capacity_ && !failed_ ? data_ + size_ : grow(n);
+  }
+  // Keeps the first size bytes, size() or fewer.
+  void truncate(std::size_t size) {
+    if (size < size_) {
+      size_ = size;
+      data_[size_] = '\0';
+    }
   }
   // Gives the memory back; the buffer is empty and ready again.
   void release();

@@ -5,6 +5,7 @@
 #include "core/memory.h"
 #include "core/number_format.h"
 #include "core/output.h"
+#include "core/page_resources.h"
 #include "core/page_setup.h"
 #include "core/run.h"
 #include "document/prolog.h"
@@ -40,6 +41,7 @@ int ps_init(int callback_only, int structured, const char *title,
 
   ps_state.page_count = 0;
   forget_page_setup();
+  forget_document_resources();
   if (structured == 1) {
     ps_state.structured = 1;
     ps_set_bbox(0, 0, 612, 792);
@@ -134,6 +136,7 @@ void ps_end(int end_page) {
     ps_state.output = nullptr;
   }
   ps_state.is_open = 0;
+  forget_document_resources();
 }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include "core/emitter.h"
 #include "core/memory.h"
 #include "core/number_format.h"
+#include "core/page_resources.h"
 
 using namespace veldris;
 
@@ -88,6 +89,7 @@ void ps_page_comment(const char *label) {
     text->append(number->c_str());
   text->push(' ').append(number->c_str());
   ps_dsc_comment("Page:", text->c_str());
+  forget_page_resources();
 }
 
 void ps_set_bbox(double llx, double lly, double urx, double ury) {

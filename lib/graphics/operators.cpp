@@ -2,6 +2,7 @@
 #include "core/buffer.h"
 #include "core/emitter.h"
 #include "core/literal.h"
+#include "core/page_resources.h"
 #include "core/run.h"
 
 using namespace veldris;
@@ -39,8 +40,14 @@ int ps_initclip(void) { return fixed_line("initclip"); }
 int ps_initgraphics(void) { return fixed_line("initgraphics"); }
 int ps_gsave(void) { return fixed_line("gs"); }
 int ps_grestore(void) { return fixed_line("gr"); }
-int ps_save(void) { return fixed_line("save"); }
-int ps_restore(void) { return fixed_line("restore"); }
+int ps_save(void) {
+  resources_saved();
+  return fixed_line("save");
+}
+int ps_restore(void) {
+  resources_restored();
+  return fixed_line("restore");
+}
 
 int ps_translate(double x, double y, const double *matrix) {
   // With the pixel lock on, the prolog's "tr" hands its operands to

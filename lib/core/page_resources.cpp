@@ -1,0 +1,65 @@
+// Definitions a page needs: the record of those the current page has.
+#include "core/page_resources.h"
+
+#include <cstring>
+
+#include "core/buffer.h"
+
+namespace veldris {
+
+namespace {
+
+// The keys the page has, each as one entry: its save level as a byte, the
+// key, and a NUL.  Pages use few of them, so a scan is quick.
+Buffer page_keys;
+int save_level = 0;
+
+// Calls found(at) for each entry from the first, until it returns true;
+// returns where it stopped.
+template <class Found>
+const char *find_entry(Found found) {
+  std::size_t size = page_keys.size();
+  const char *at = page_keys.data();
+  if (size == 0 || !at) return nullptr;
+  const char *end = at + size;
+  for (; at < end; at += std::strlen(at + 1) + 2)
+    if (found(at)) return at;
+  return end;
+}
+
+}  // namespace
+
+bool page_needs(const char *key) {
+  std::size_t length = std::strlen(key);
+  const char *entry = find_entry([&](const char *at) {
+    return std::strlen(at + 1) == length && std::memcmp(at + 1, key, length) == 0;
+  });
+  if (entry && entry < page_keys.data() + page_keys.size()) return false;
+  if (char *room = page_keys.room(length + 2)) {
+    room[0] = static_cast<char>(save_level < 254 ? save_level + 1 : 255);
+    std::memcpy(room + 1, key, length + 1);
+    page_keys.commit(length + 2);
+  }
+  return true;
+}
+
+void forget_page_resources() { page_keys.clear(); }
+
+void forget_document_resources() {
+  page_keys.release();
+  save_level = 0;
+}
+
+void resources_saved() { ++save_level; }
+
+void resources_restored() {
+  if (save_level == 0) return;
+  // Entries are in the order they were made, and their levels only grow
+  // along them until a restore: the ones made inside the save are the tail.
+  int level = save_level--;
+  const char *inside =
+      find_entry([&](const char *at) { return static_cast<unsigned char>(*at) > level; });
+  if (inside) page_keys.truncate(static_cast<std::size_t>(inside - page_keys.data()));
+}
+
+}  // namespace veldris

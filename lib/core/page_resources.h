@@ -1,0 +1,30 @@
+// Definitions a page needs: which of them the current page has already.
+#pragma once
+
+namespace veldris {
+
+// Some definitions are written only into documents that use them (a
+// re-encoded font, a color space, a pattern).  Each page that uses one
+// must carry it, so that a page tool can take the page out of the document
+// and print it alone: a definition is written where a page first uses it,
+// and the page's later uses only refer to it.  A page here is what a
+// "%%Page:" comment begins; a "restore" undoes what was defined since its
+// "save", so those definitions are forgotten too.
+//
+// Whether the current page still needs the definition named key (a short
+// text without NUL, unique to what it defines).  When it does, it is
+// counted as defined from now on, and the caller writes it.  When the
+// record cannot be kept for lack of memory, every use counts as the first:
+// the definition is written again, never left out.
+bool page_needs(const char *key);
+
+// A new page begins ("%%Page:"): nothing is defined on it yet.
+void forget_page_resources();
+// A document begins or ends: nothing is defined, nothing saved, and the
+// record's memory is given back.
+void forget_document_resources();
+// "save" and "restore" as the document writes them.
+void resources_saved();
+void resources_restored();
+
+}  // namespace veldris
