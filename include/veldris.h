@@ -57,6 +57,11 @@ extern "C" {
  * per separator (a text of one character). */
 typedef int (*ps_writer_fn)(const char *text);
 
+/* Block sink: receives the document in blocks of bytes (length bytes at
+ * data, not NUL-terminated) together with the context given to ps_set_sink.
+ * Returns nonzero when it took the block, 0 to refuse it. */
+typedef int (*ps_sink_fn)(void *context, const char *data, size_t length);
+
 /* A point of a polyline or Bezier chain, in points. */
 typedef struct ps_point {
   double x;
@@ -121,6 +126,13 @@ typedef struct ps_state_record {
   float bbox[4];         /* llx, lly, urx, ury of the trailer, in points */
   char *document_fonts;  /* "%%DocumentFonts:" list of the trailer */
   char *page_fonts;      /* "%%PageFonts:" list of every page end */
+
+  /* Block sink and header box, set before ps_init */
+  ps_sink_fn sink;         /* receives the output block, or NULL (ps_set_sink) */
+  void *sink_context;      /* handed to every call of sink */
+  float header_bbox[4];    /* box of the next structured document's header */
+  uint8_t header_bbox_set; /* 1: the next ps_init writes header_bbox in the header */
+  uint8_t bbox_in_header;  /* 1: the open document's box stands in its header */
 } ps_state_t;
 
 VELDRIS_API extern ps_state_t ps_state;
@@ -152,14 +164,39 @@ VELDRIS_API int ps_ready(int auto_open);
  * nothing.  ps_init calls it. */
 VELDRIS_API void ps_reset_modes(void);
 
-/* Names the file the next ps_init opens; "prn" (any case) is the printer,
- * reached through the system spooler (lp, else lpr).  NULL restores
- * "DEFAULT.PS".  Returns 1 when stored, 0 when no memory was left. */
+/* Names the file the next ps_init opens.  NULL restores "DEFAULT.PS".
+ * Returns 1 when stored, 0 when no memory was left.  Names that are not
+ * plain files, each started directly with an argument vector (no shell):
+ *  - "prn" (any case): the printer's default destination, through the
+ *    system spooler's client (lp, else lpr);
+ *  - "prn:NAME": the spooler's destination NAME (lp -d NAME, else
+ *    lpr -P NAME).  NAME holds letters, digits and "-_.@:" only; another
+ *    NAME makes ps_init return 0 with PS_ERR_ARGUMENT, starting nothing;
+ *  - a name ending in ".pdf" (any case): a PDF made by Ghostscript's
+ *    pdfwrite device (gs -dSAFER, on a letter sheet unless the document
+ *    sets its own page size; an EPS with its box in the header is cropped
+ *    to it).  The PDF takes the name only when Ghostscript finished without
+ *    error; otherwise no file of that name is left.
+ * ps_init returns 0 when the client or Ghostscript cannot be started;
+ * ps_end sets PS_ERR_WRITE when it exits with an error. */
 VELDRIS_API int ps_set_output(const char *name);
 
 /* Replaces the output callback; NULL restores ps_file_writer.  Set it before
  * ps_init; with callback_only 1 the callback receives the whole document. */
 VELDRIS_API void ps_set_writer(ps_writer_fn writer);
+
+/* Hands the document to sink in blocks, with context, instead of to a file:
+ * each time the library's 64 KiB output block fills and once at the end of
+ * the document (a single text longer than the block comes alone).  Set it
+ * before ps_init; it serves every document opened after, until
+ * ps_set_sink(NULL, NULL) restores the file.  With callback_only 1 the sink
+ * receives the whole document; with callback_only 0 the named output is
+ * opened too and receives each block after the sink.  A sink that returns
+ * 0 refuses the block: that write and every later one of the document fail
+ * with PS_ERR_WRITE.  The sink takes the place of the file behind
+ * ps_file_writer: a writer of the program's own (ps_set_writer) sees the
+ * tokens before them, as ever. */
+VELDRIS_API void ps_set_sink(ps_sink_fn sink, void *context);
 
 /* Decimals of every number written from now on (kept across documents). */
 VELDRIS_API void ps_set_precision(int n);
@@ -259,8 +296,19 @@ VELDRIS_API void ps_write_header(const char *extra_comments);
  * page number stands in its place.  Labels are cut to 244 characters. */
 VELDRIS_API void ps_page_comment(const char *label);
 
-/* Sets the bounding box the trailer reports (points; default 0 0 612 792). */
+/* Sets the bounding box the trailer reports (points; default 0 0 612 792).
+ * A document whose box stands in its header (ps_set_header_bbox) reports
+ * none there: this call then changes nothing that is written. */
 VELDRIS_API void ps_set_bbox(double llx, double lly, double urx, double ury);
+
+/* Called before ps_init: the next document, when it is structured, carries
+ * this box in its header, "%%BoundingBox:" in whole points rounded outward
+ * and "%%HiResBoundingBox:" at the current precision, in place of
+ * "(atend)", and its trailer repeats no box.  Programs that read only the
+ * header (EPS importers, gs -dEPSCrop) need it.  The next successful
+ * ps_init uses it and forgets it.  A value that is not finite or beyond a
+ * float: PS_ERR_ARGUMENT, nothing stored. */
+VELDRIS_API void ps_set_header_bbox(double llx, double lly, double urx, double ury);
 
 /* Writes the trailer of a structured document (ps_end calls it): page count,
  * document fonts, the bounding box in whole points and at full precision. */

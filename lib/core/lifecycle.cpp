@@ -57,18 +57,26 @@ int ps_init(int callback_only, int structured, const char *title,
     ps_state.eps_mode = 0;
   }
 
+  // A box asked for in the header serves this document only.
+  bool box_in_header = ps_state.header_bbox_set == 1 && ps_state.structured == 1;
   if (callback_only) {
     ps_state.output = nullptr;
   } else {
     if (!ps_state.output_name && !ps_set_output(ps_state.default_output_name))
       return 0;
-    ps_state.output = output_open(ps_state.output_name);
+    ps_state.output =
+        output_open(ps_state.output_name, box_in_header && ps_state.eps_mode == 1);
     if (!ps_state.output) {
       ps_state.is_open = 0;
       return 0;
     }
   }
+  output_begin(ps_state.output);
   ps_state.is_open = 1;
+  ps_state.header_bbox_set = 0;
+  ps_state.bbox_in_header = box_in_header ? 1 : 0;
+  if (box_in_header)
+    std::memcpy(ps_state.bbox, ps_state.header_bbox, sizeof ps_state.bbox);
 
   if (ps_state.structured == 1) ps_write_header(extra_comments);
   if (ps_state.eps_mode == 1) ps_save();
@@ -130,11 +138,11 @@ void ps_end(int end_page) {
   if (ps_state.eps_mode == 1) ps_restore();
   ps_write_trailer();
   ps_emit_char(ps_state.eoj_char);
-  if (ps_state.output) {
-    // Buffered output meets a full disk or a failed spooler only here.
-    if (!output_close(ps_state.output)) ps_error = PS_ERR_WRITE;
-    ps_state.output = nullptr;
-  }
+  // Buffered output meets a full disk, a failed spooler or Ghostscript, or
+  // a refusing sink only here.
+  if (!output_end()) ps_error = PS_ERR_WRITE;
+  ps_state.output = nullptr;
+  ps_state.bbox_in_header = 0;
   ps_state.is_open = 0;
   forget_document_resources();
 }

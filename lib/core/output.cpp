@@ -1,9 +1,13 @@
-// The document's output: a named file, or the printer.
+// The document's output: a named file, the printer, a PDF made by
+// Ghostscript, and the program's block sink.
 //
-// The library keeps a block of its own in front of the stream and hands it
-// over whole, so that a token costs a copy, not a call into the C library
-// or the system.
+// The library keeps a block of its own in front of them and hands it over
+// whole, so that a token costs a copy, not a call into the C library, the
+// system or the program.
 #include "core/output.h"
+
+#include "core/client.h"
+#include "core/pdf.h"
 #include "core/printer.h"
 #include "veldris.h"
 
@@ -11,13 +15,26 @@ namespace veldris {
 
 namespace {
 
-bool to_spooler = false;
+enum class Kind { file, spooler, pdf };
+Kind kind = Kind::file;
 
-bool names_printer(const char *name) {
+// "prn", or "prn:" and the spooler's destination, "prn" in any letter
+// case.  *destination is the name after the colon, or nullptr.
+bool names_printer(const char *name, const char **destination) {
   static const char printer[] = "prn";
   for (int i = 0; i < 3; ++i)
     if ((name[i] | 0x20) != printer[i]) return false;
-  return name[3] == '\0';
+  *destination = name[3] == ':' ? name + 4 : nullptr;
+  return name[3] == '\0' || name[3] == ':';
+}
+
+bool names_pdf(const char *name) {
+  static const char pdf[] = ".pdf";
+  std::size_t length = std::strlen(name);
+  if (length < 4) return false;
+  for (int i = 0; i < 4; ++i)
+    if ((name[length - 4 + i] | 0x20) != pdf[i]) return false;
+  return true;
 }
 
 // Once a write has failed, bytes of the document are lost: every later text
@@ -25,16 +42,20 @@ bool names_printer(const char *name) {
 // The count fwrite returns is not to be trusted on its own: an unbuffered
 // stream whose write failed can still count the byte it kept back.  The
 // stream's error flag tells.
-bool hand_over(FILE *stream, const char *bytes, std::size_t length) {
+bool hand_over(const char *bytes, std::size_t length) {
   OutputBlock &block = output_block;
-  if (!block.failed && length)
-    block.failed = std::fwrite(bytes, 1, length, stream) != length || std::ferror(stream);
+  if (!block.failed && length) {
+    if (block.sink && block.sink(block.context, bytes, length) == 0) block.failed = true;
+    FILE *stream = block.stream;
+    if (!block.failed && stream)
+      block.failed = std::fwrite(bytes, 1, length, stream) != length || std::ferror(stream);
+  }
   if (block.failed) block.limit = 0;
   return !block.failed;
 }
 
-bool drain(FILE *stream) {
-  bool drained = hand_over(stream, output_block.data, output_block.used);
+bool drain() {
+  bool drained = hand_over(output_block.data, output_block.used);
   output_block.used = 0;
   return drained;
 }
@@ -43,43 +64,66 @@ bool drain(FILE *stream) {
 
 OutputBlock output_block;
 
-FILE *output_open(const char *name) {
-  to_spooler = names_printer(name);
-  FILE *stream = to_spooler ? spooler_open() : std::fopen(name, "w");
-  if (!stream) {
-    to_spooler = false;
-    return nullptr;
+FILE *output_open(const char *name, bool eps_crop) {
+  const char *destination = nullptr;
+  FILE *stream;
+  if (names_printer(name, &destination)) {
+    if (destination && !valid_destination(destination)) {
+      ps_error = PS_ERR_ARGUMENT;
+      return nullptr;
+    }
+    kind = Kind::spooler;
+    stream = spooler_open(destination);
+  } else if (names_pdf(name)) {
+    kind = Kind::pdf;
+    stream = pdf_open(name, eps_crop);
+  } else {
+    kind = Kind::file;
+    stream = std::fopen(name, "w");
   }
-  std::setvbuf(stream, nullptr, _IONBF, 0);
-  output_block.used = 0;
-  output_block.limit = OutputBlock::kSize;
-  output_block.failed = false;
+  if (stream) std::setvbuf(stream, nullptr, _IONBF, 0);
   return stream;
 }
 
-bool output_close(FILE *stream) {
-  bool written = drain(stream);
-  output_block.limit = 0;
-  bool closed = to_spooler ? spooler_close(stream) : std::fclose(stream) == 0;
-  to_spooler = false;
-  return written && closed;
+void output_begin(FILE *stream) {
+  OutputBlock &block = output_block;
+  block.stream = stream;
+  block.sink = ps_state.sink;
+  block.context = ps_state.sink_context;
+  block.used = 0;
+  block.failed = false;
+  block.limit = stream || block.sink ? OutputBlock::kSize : 0;
+}
+
+bool output_end() {
+  OutputBlock &block = output_block;
+  bool written = drain();
+  block.limit = 0;
+  block.sink = nullptr;
+  FILE *stream = block.stream;
+  block.stream = nullptr;
+  if (!stream) return written;
+  switch (kind) {
+    case Kind::spooler: return client_close(stream) && written;
+    case Kind::pdf: return pdf_close(stream, written);
+    case Kind::file: break;
+  }
+  return std::fclose(stream) == 0 && written;
 }
 
 char *block_room(std::size_t most) {
-  FILE *stream = ps_state.output;
   OutputBlock &block = output_block;
-  if (!stream || block.failed || most > OutputBlock::kSize) return nullptr;
-  if (block.used + most > OutputBlock::kSize && !drain(stream)) return nullptr;
+  if (!block.limit || most > OutputBlock::kSize) return nullptr;
+  if (block.used + most > OutputBlock::kSize && !drain()) return nullptr;
   return block.data + block.used;
 }
 
 bool file_write(const char *bytes, std::size_t length) {
-  FILE *stream = ps_state.output;
   OutputBlock &block = output_block;
-  if (!stream || block.failed) return false;
+  if (!block.limit) return false;
   if (block.used + length > OutputBlock::kSize) {
-    if (!drain(stream)) return false;
-    if (length > OutputBlock::kSize) return hand_over(stream, bytes, length);
+    if (!drain()) return false;
+    if (length > OutputBlock::kSize) return hand_over(bytes, length);
   }
   std::memcpy(block.data + block.used, bytes, length);
   block.used += length;

@@ -1,34 +1,47 @@
-// The document's file: the output block the library's own writer fills,
-// and the stream behind it.
+// The document's output: the block the library's own writer fills, and
+// the program's sink and the stream behind it.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
+#include "veldris.h"
+
 namespace veldris {
 
-// Opens name for writing; "prn" in any letter case starts the print
-// spooler's client instead.  Returns the stream, or nullptr.
-FILE *output_open(const char *name);
-// Closes the stream output_open gave.  Returns false when a write, the
-// close, or the spooler client reported a failure.
-bool output_close(FILE *stream);
+// Opens name for writing: "prn" (any case) starts the print spooler's
+// client, "prn:NAME" the client for the destination NAME (a NAME that is
+// not one sets PS_ERR_ARGUMENT, and nothing is started), a name ending in
+// ".pdf" (any case) Ghostscript's pdfwrite device, cropped to the header's
+// box when eps_crop.  Returns the stream, or nullptr.
+FILE *output_open(const char *name, bool eps_crop);
+// Makes the output block ready for a document whose output is stream (or
+// nullptr) and the block sink of ps_state, if any.
+void output_begin(FILE *stream);
+// Hands the rest of the block over and closes the stream.  Returns false
+// when a write, the sink, the close, or the program behind the stream
+// reported a failure.
+bool output_end();
 // What ps_file_writer does, for a text whose length is known.
 bool file_write(const char *bytes, std::size_t length);
 // The free tail of the output block, at least most bytes, or nullptr when
 // the file writer cannot take a text now.
 char *block_room(std::size_t most);
 
-// The block the file writer fills before handing it to the stream.
+// The block the file writer fills before handing it to the sink and the
+// stream.
 struct OutputBlock {
   static constexpr std::size_t kSize = 1 << 16;
   char data[kSize];
   std::size_t used = 0;
-  // kSize while the block takes text: 0 without a stream, and after a
-  // failed write, for then every later text fails too.
+  // kSize while the block takes text: 0 without a stream or a sink, and
+  // after a failed write, for then every later text fails too.
   std::size_t limit = 0;
   bool failed = false;
+  FILE *stream = nullptr;
+  ps_sink_fn sink = nullptr;
+  void *context = nullptr;
 };
 extern OutputBlock output_block;
 

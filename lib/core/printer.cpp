@@ -1,118 +1,32 @@
 // The printer: the document is piped to the system print spooler's client,
-// started directly with an argument vector (never through a shell).
+// lp, or lpr where there is no lp.
 #include "core/printer.h"
 
-#include <cerrno>
+#include <cstring>
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
-
-extern char **environ;
+#include "core/client.h"
 
 namespace veldris {
 
-namespace {
-
-pid_t client = -1;
-int client_input = -1;  // our end of the pipe
-
-// A client that exits early closes the pipe, and the next write would raise
-// SIGPIPE, whose default action ends the whole program.  The signal is held
-// back for the write and discarded, so the write just reports its failure.
-class HoldSigpipe {
- public:
-  HoldSigpipe() {
-    sigemptyset(&pipe_);
-    sigaddset(&pipe_, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipe_, &saved_);
+bool valid_destination(const char *name) {
+  // The name reaches the client as an argument of its own.  These are the
+  // characters of queue names and of "queue@host"; a name of them cannot be
+  // taken for an option or for more than one destination.
+  static const char others[] = "-_.@:";
+  if (!*name) return false;
+  for (const char *c = name; *c; ++c) {
+    bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+    bool digit = *c >= '0' && *c <= '9';
+    if (!letter && !digit && !std::strchr(others, *c)) return false;
   }
-  ~HoldSigpipe() {
-    if (!was_pending_) {
-      const timespec now = {0, 0};
-      while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-  }
-
- private:
-  sigset_t pipe_, saved_;
-  bool was_pending_;
-};
-
-pid_t start_client(const char *program, int input) {
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-  posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-  char *argv[] = {const_cast<char *>(program), nullptr};
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) != 0)
-    pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return true;
 }
 
-// The stream's buffer reaches the pipe only here, so the signal is held back
-// once per block of the document, not once per token.
-ssize_t write_to_client(void *cookie, const char *bytes, size_t size) {
-  int fd = *static_cast<int *>(cookie);
-  HoldSigpipe hold;
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = write(fd, bytes + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return done ? static_cast<ssize_t>(done) : -1;
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
-}
-
-int close_pipe(void *cookie) {
-  int fd = *static_cast<int *>(cookie);
-  *static_cast<int *>(cookie) = -1;
-  return close(fd);
-}
-
-}  // namespace
-
-FILE *spooler_open() {
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return nullptr;
-  client = start_client("lp", ends[0]);
-  if (client < 0) client = start_client("lpr", ends[0]);
-  close(ends[0]);
-  FILE *stream = nullptr;
-  if (client >= 0) {
-    client_input = ends[1];
-    stream = fopencookie(&client_input, "w", {nullptr, write_to_client, nullptr, close_pipe});
-  }
-  if (!stream) {
-    close(ends[1]);
-    client_input = -1;
-    if (client >= 0) waitpid(client, nullptr, 0);
-    client = -1;
-  }
-  return stream;
-}
-
-bool spooler_close(FILE *pipe) {
-  bool closed = std::fclose(pipe) == 0;
-  int status = 0;
-  pid_t waited;
-  do {
-    waited = waitpid(client, &status, 0);
-  } while (waited < 0 && errno == EINTR);
-  client = -1;
-  return closed && waited >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+FILE *spooler_open(const char *destination) {
+  const char *lp[] = {"lp", destination ? "-d" : nullptr, destination, nullptr};
+  const char *lpr[] = {"lpr", destination ? "-P" : nullptr, destination, nullptr};
+  FILE *stream = client_open(lp);
+  return stream ? stream : client_open(lpr);
 }
 
 }  // namespace veldris

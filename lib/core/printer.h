@@ -5,9 +5,12 @@
 
 namespace veldris {
 
-// The print spooler's client (lp, else lpr), fed through a pipe; closing
-// waits for the client and fails when it did.
-FILE *spooler_open();
-bool spooler_close(FILE *pipe);
+// The spooler's client, lp, else lpr, fed through a pipe (client_close
+// ends it); destination names the spooler's destination, or is nullptr
+// for the default one.
+FILE *spooler_open(const char *destination);
+// Whether name may be handed to the spooler as a destination: letters,
+// digits and "-_.@:", at least one of them.
+bool valid_destination(const char *name);
 
 }  // namespace veldris

@@ -55,6 +55,11 @@ void ps_set_writer(ps_writer_fn writer) {
   ps_state.ps_writer = writer ? writer : ps_file_writer;
 }
 
+void ps_set_sink(ps_sink_fn sink, void *context) {
+  ps_state.sink = sink;
+  ps_state.sink_context = sink ? context : nullptr;
+}
+
 void ps_set_precision(int n) { ps_state.precision = static_cast<int16_t>(n); }
 
 void ps_set_eoj_char(int c) { ps_state.eoj_char = static_cast<unsigned char>(c); }

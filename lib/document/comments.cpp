@@ -1,4 +1,5 @@
 // Document structuring comments: the header, the page comment and the trailer.
+#include <cfloat>
 #include <cmath>
 
 #include "core/buffer.h"
@@ -42,6 +43,26 @@ void put_exact_box(Buffer &out) {
   }
 }
 
+void write_box() {
+  Line box;
+  put_whole_box(*box);
+  ps_dsc_comment("BoundingBox:", box->c_str());
+  box->clear();
+  put_exact_box(*box);
+  ps_dsc_comment("HiResBoundingBox:", box->c_str());
+}
+
+// Whether each value can be stored in the box: a float takes it, and it is
+// finite.
+bool box_values(const double (&values)[4]) {
+  for (double v : values)
+    if (!(v >= -FLT_MAX && v <= FLT_MAX)) {
+      ps_error = PS_ERR_ARGUMENT;
+      return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -75,7 +96,11 @@ void ps_write_header(const char *extra_comments) {
     ps_dsc_comment("CreationDate:", ps_state.creation_date);
   if (ps_state.printed_for) ps_dsc_comment("For:", ps_state.printed_for);
   ps_dsc_comment("Pages:", "(atend)");
-  ps_dsc_comment("BoundingBox:", "(atend)");
+  if (ps_state.bbox_in_header == 1) {
+    write_box();
+  } else {
+    ps_dsc_comment("BoundingBox:", "(atend)");
+  }
   if (extra_comments && *extra_comments) ps_emit_line(extra_comments);
   ps_dsc_comment("EndComments", "");
 }
@@ -99,6 +124,13 @@ void ps_set_bbox(double llx, double lly, double urx, double ury) {
   ps_state.bbox[3] = static_cast<float>(ury);
 }
 
+void ps_set_header_bbox(double llx, double lly, double urx, double ury) {
+  const double box[4] = {llx, lly, urx, ury};
+  if (!box_values(box)) return;
+  for (int i = 0; i < 4; ++i) ps_state.header_bbox[i] = static_cast<float>(box[i]);
+  ps_state.header_bbox_set = 1;
+}
+
 void ps_write_trailer(void) {
   if (ps_state.structured != 1) return;
   ps_dsc_comment("Trailer", nullptr);
@@ -106,12 +138,7 @@ void ps_write_trailer(void) {
   put_int(*pages, ps_state.page_count);
   ps_dsc_comment("Pages:", pages->c_str());
   if (ps_state.document_fonts) ps_emit_line(ps_state.document_fonts);
-  Line box;
-  put_whole_box(*box);
-  ps_dsc_comment("BoundingBox:", box->c_str());
-  box->clear();
-  put_exact_box(*box);
-  ps_dsc_comment("HiResBoundingBox:", box->c_str());
+  if (ps_state.bbox_in_header != 1) write_box();
   char **texts[] = {&ps_state.title,          &ps_state.creator,
                     &ps_state.creation_date,  &ps_state.printed_for,
                     &ps_state.document_fonts, &ps_state.page_fonts};

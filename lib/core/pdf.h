@@ -1,0 +1,18 @@
+// PDF output through Ghostscript.
+#pragma once
+
+#include <cstdio>
+
+namespace veldris {
+
+// Ghostscript's pdfwrite device turns the document into the file name.
+// The PDF is written beside it and takes the name only when Ghostscript
+// has finished without error.  eps_crop: the page is the bounding box of
+// the EPS header.
+FILE *pdf_open(const char *name, bool eps_crop);
+// Ends the PDF: written tells whether every byte of the document reached
+// Ghostscript.  Returns false when the PDF could not be made; no file of
+// that name is left then.
+bool pdf_close(FILE *stream, bool written);
+
+}  // namespace veldris
