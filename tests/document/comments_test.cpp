@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "capture.h"
+#include "process.h"
 
 using test::Document;
 
@@ -88,4 +90,79 @@ TEST(Comments, PagesBeyondSixteenBitsAreCounted) {
   });
   EXPECT_NE(doc.find("%%Page: 40001 40001\n"), std::string::npos);
   EXPECT_NE(doc.find("%%Pages: 40001\n"), std::string::npos);
+}
+
+namespace {
+
+// A whole document on the capturing writer, the settings made before it
+// left as they are.
+template <typename Body>
+std::string document_of(int structured, Body body) {
+  ps_set_writer(test::capture_writer);
+  test::captured.clear();
+  ps_init(1, structured, "Test", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+  body();
+  ps_end(1);
+  return test::captured;
+}
+
+std::vector<std::string> lines_with(const std::string &doc, const std::string &start) {
+  std::vector<std::string> found;
+  for (const std::string &line : test::split_lines(doc))
+    if (line.rfind(start, 0) == 0) found.push_back(line);
+  return found;
+}
+
+}  // namespace
+
+TEST(Comments, BoxInTheHeader) {
+  // The box stands before %%EndComments, whole and exact, and the trailer
+  // has none.
+  test::reset_library();
+  ps_set_header_bbox(40.25, 39.5, 360, 240.001);
+  std::string doc = document_of(1, [] { ps_set_bbox(1, 2, 3, 4); });
+  std::size_t end_of_header = doc.find("%%EndComments");
+  EXPECT_NE(doc.find("%%Pages: (atend)\n%%BoundingBox: 40 39 360 241\n"
+                     "%%HiResBoundingBox: 40.250 39.500 360.000 240.001\n"),
+            std::string::npos);
+  EXPECT_LT(doc.find("%%BoundingBox:"), end_of_header);
+  EXPECT_EQ(lines_with(doc, "%%BoundingBox").size(), 1u);
+  EXPECT_EQ(lines_with(doc, "%%HiResBoundingBox").size(), 1u);
+  EXPECT_EQ(doc.find("(atend)\n%%EndComments"), std::string::npos);
+
+  // Used once: the next document is as it always was.
+  std::string plain = document_of(1, [] {});
+  EXPECT_EQ(lines_with(plain, "%%BoundingBox"),
+            (std::vector<std::string>{"%%BoundingBox: (atend)", "%%BoundingBox: 0 0 612 792"}));
+
+  // A document without comments forgets it too.
+  ps_set_header_bbox(1, 2, 3, 4);
+  document_of(0, [] {});
+  EXPECT_EQ(ps_state.header_bbox_set, 0);
+  EXPECT_EQ(lines_with(document_of(1, [] {}), "%%BoundingBox").size(), 2u);
+  test::reset_library();
+}
+
+TEST(Comments, HeaderBoxRefusesWhatItCannotHold) {
+  test::reset_library();
+  const double huge = 1e39, nan = std::nan("");
+  const double boxes[][4] = {{0, 0, nan, 10}, {0, 0, huge, 10}, {-huge, 0, 1, 1},
+                             {0, 0, 1, INFINITY}};
+  for (const auto &box : boxes) {
+    ps_error = PS_OK;
+    ps_set_header_bbox(box[0], box[1], box[2], box[3]);
+    EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
+    EXPECT_EQ(ps_state.header_bbox_set, 0);
+  }
+  test::reset_library();
+}
+
+TEST(Comments, HeaderBoxIsKeptWhenTheOutputCannotBeOpened) {
+  test::reset_library();
+  test::TempDir dir;
+  ps_set_header_bbox(0, 0, 100, 100);
+  ps_set_output(dir.file("missing/x.eps").c_str());
+  EXPECT_EQ(ps_init(0, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1), 0);
+  EXPECT_EQ(ps_state.header_bbox_set, 1);
+  test::reset_library();
 }

@@ -156,3 +156,56 @@ TEST(WriterFailure, FileOutputIsClosedAfterFailures) {
     test::reset_library();
   }
 }
+
+namespace {
+
+// A sink that refuses its k-th block (counting from 1; 0 refuses none).
+struct RefusingSink {
+  long refuse_at = 0;
+  long blocks = 0;
+  std::string taken;
+  static int take(void *context, const char *data, std::size_t length) {
+    auto &sink = *static_cast<RefusingSink *>(context);
+    if (++sink.blocks == sink.refuse_at) return 0;
+    sink.taken.append(data, length);
+    return 1;
+  }
+};
+
+// A document of several blocks, with texts longer than a block among the
+// lines.
+void long_document() {
+  ps_init(1, 1, "T", "C", "D", "F", nullptr, nullptr, 0);
+  std::string long_text(70000, 'x');
+  for (int i = 0; i < 2000; ++i) {
+    ps_line(i % 500, i % 700, i % 300, i % 200);
+    ps_text(72, 700 - i % 600, 'l', "a line of text (with parentheses)");
+    if (i % 700 == 0) ps_emit_line(long_text.c_str());
+  }
+  ps_end(1);
+}
+
+}  // namespace
+
+TEST(WriterFailure, SinkRefusingEveryBlockInTurn) {
+  RefusingSink whole;
+  test::reset_library();
+  ps_set_sink(RefusingSink::take, &whole);
+  long_document();
+  ASSERT_EQ(ps_error, PS_OK);
+  ASSERT_GE(whole.blocks, 3) << whole.taken.size();
+  for (long k = 1; k <= whole.blocks; ++k) {
+    RefusingSink sink;
+    sink.refuse_at = k;
+    test::reset_library();
+    ps_set_sink(RefusingSink::take, &sink);
+    long_document();
+    // The document is ended and the refusal reported; no block is offered
+    // after the refused one, and the blocks before it are the document's.
+    EXPECT_EQ(ps_error, PS_ERR_WRITE) << k;
+    EXPECT_EQ(ps_state.is_open, 0) << k;
+    EXPECT_EQ(sink.blocks, k);
+    EXPECT_EQ(whole.taken.compare(0, sink.taken.size(), sink.taken), 0) << k;
+  }
+  test::reset_library();
+}

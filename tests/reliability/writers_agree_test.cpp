@@ -39,6 +39,22 @@ void expect_same_document(const std::function<void()> &body, const std::string &
   std::string captured = test::whole_document(1, body);
   ASSERT_FALSE(on_file.empty()) << name;
   EXPECT_EQ(on_file, captured) << name;
+
+  // The block sink gets the file writer's bytes.
+  std::string in_blocks;
+  test::reset_library();
+  ps_set_sink(
+      [](void *context, const char *data, std::size_t length) {
+        static_cast<std::string *>(context)->append(data, length);
+        return 1;
+      },
+      &in_blocks);
+  ps_init(1, 1, "Test", "VELDRIS tests", "Tue Dec 22 01:21:03 2026", "Tester", nullptr, nullptr,
+          0);
+  body();
+  ps_end(1);
+  test::reset_library();
+  EXPECT_EQ(in_blocks, on_file) << name;
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ void reset_library() {
     ps_end(0);
   }
   ps_set_writer(nullptr);
+  ps_set_sink(nullptr, nullptr);
+  ps_state.header_bbox_set = 0;
   ps_set_output(nullptr);
   ps_set_precision(3);
   ps_reset_modes();
