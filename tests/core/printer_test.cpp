@@ -101,3 +101,41 @@ TEST_F(Spooler, ClientThatStopsReadingDoesNotStopTheProgram) {
   EXPECT_EQ(ps_error, PS_ERR_WRITE);
   EXPECT_EQ(ps_state.is_open, 0);
 }
+
+TEST_F(Spooler, NamedDestination) {
+  // lp -d NAME, else lpr -P NAME; "prn" in any letter case.
+  struct Case {
+    const char *output, *client, *arguments;
+  };
+  const Case cases[] = {
+      {"prn:office", "lp", "-d office"},
+      {"PRN:Floor-2_color.a@print.example:631", "lp", "-d Floor-2_color.a@print.example:631"},
+      {"Prn:-x", "lp", "-d -x"},
+      {"prn:office", "lpr", "-P office"},
+  };
+  for (const Case &c : cases) {
+    std::remove(dir_.file("lp").c_str());
+    std::remove(dir_.file("lpr").c_str());
+    install(c.client);
+    ps_set_output(c.output);
+    ASSERT_EQ(ps_init_default(), 1) << c.output;
+    ps_end(1);
+    EXPECT_EQ(ps_error, PS_OK) << c.output;
+    EXPECT_EQ(arguments(), dir_.file(c.client) + " " + c.arguments + "\n") << c.output;
+    EXPECT_NE(received().find("%%Trailer"), std::string::npos) << c.output;
+  }
+}
+
+TEST_F(Spooler, DestinationThatIsNoNameStartsNothing) {
+  install("lp");
+  install("lpr");
+  for (const char *output : {"prn:", "prn:a b", "prn:a,b", "prn:a;rm", "prn:$HOME", "prn:a/b",
+                             "prn:\xc3\xa9t\xc3\xa9", "prn:a\nb", "prn:`id`", "prn:*"}) {
+    ps_error = PS_OK;
+    ps_set_output(output);
+    EXPECT_EQ(ps_init_default(), 0) << output;
+    EXPECT_EQ(ps_error, PS_ERR_ARGUMENT) << output;
+    EXPECT_EQ(ps_state.is_open, 0) << output;
+  }
+  EXPECT_EQ(access(dir_.file("arguments").c_str(), F_OK), -1);
+}
