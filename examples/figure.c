@@ -1,7 +1,9 @@
 /* An EPS figure for embedding in another document: an encapsulated
- * document (eps 1) with its bounding box, drawn on a single page.
+ * document (eps 1) with its bounding box in the header, where importers
+ * (LaTeX through dvips, gs -dEPSCrop, drawing programs) look for it.
  *
- *   figure [output.eps]      (default figure.eps) */
+ *   figure [output]      (default figure.eps; figure.pdf gives a PDF
+ *                         cropped to the box) */
 #include <math.h>
 
 #include <veldris.h>
@@ -10,10 +12,10 @@ int main(int argc, char **argv) {
   ps_point wave[60];
   int i;
   ps_set_output(argc > 1 ? argv[1] : "figure.eps");
+  ps_set_header_bbox(40, 40, 360, 240); /* what the figure covers, in points */
   if (!ps_init(0, 1, "Damped wave", "figure.c", "2026-12-22", "Readers", NULL, NULL, 1))
     return 1;
   ps_page_comment(NULL);
-  ps_set_bbox(40, 40, 360, 240); /* what the figure covers, in points */
 
   ps_setlinewidth(0.5);
   ps_rectangle(50, 50, 350, 230);

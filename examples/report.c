@@ -1,7 +1,8 @@
 /* A two-page report in C: a titled page with shapes and text, then a page
  * of listing lines from the line-printer mode.
  *
- *   report [output.ps]      (default report.ps; "prn" prints it) */
+ *   report [output]      (default report.ps; report.pdf gives a PDF, "prn"
+ *                         prints it) */
 #include <stdio.h>
 
 #include <veldris.h>

@@ -1,57 +1,73 @@
-// The same two-page report from C++: a titled page with shapes and text,
-// then a listing from the line-printer mode.
+// The same two-page report from C++, through veldris.hpp: a titled chart,
+// then a landscape listing from the line-printer mode.  The document
+// object ends the document when it goes out of scope, also when an
+// exception leaves early; errors::exceptions turns every failure the
+// library reports into a veldris::error.
 //
-//   report-cpp [output.ps]      (default report-cpp.ps)
-#include <veldris.h>
+//   report-cpp [output]      (default report-cpp.ps; report-cpp.pdf, prn)
+#include <veldris.hpp>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 int main(int argc, char **argv) {
-  ps_set_output(argc > 1 ? argv[1] : "report-cpp.ps");
-  if (!ps_init(0, 1, "Orders by region", "report.cpp", "2026-12-22", "Readers", nullptr,
-               nullptr, 0)) {
-    std::fprintf(stderr, "report-cpp: cannot open the output\n");
-    return 1;
-  }
-
   struct Region {
     std::string name;
     double orders;
   };
   const std::vector<Region> regions = {{"North", 120}, {"East", 185}, {"South", 90},
                                        {"West", 160}};
+  try {
+    veldris::document_info info;
+    info.title = "Orders by region";
+    info.creator = "report.cpp";
+    info.creation_date = "2026-12-22";
+    info.printed_for = "Readers";
+    veldris::document doc(argc > 1 ? argv[1] : "report-cpp.ps", info,
+                          veldris::errors::exceptions);
 
-  ps_page_comment("Chart");
-  ps_font("Helvetica", 24, 0);
-  ps_text(306, 720, 'c', "Orders by region");
-  ps_font("Helvetica", 12, 0);
-  ps_set_fill(1);
-  double x = 120;
-  for (const Region &r : regions) {
-    ps_setgray(0.6);
-    ps_filled_rectangle(x, 200, x + 60, 200 + 2 * r.orders);
-    ps_setgray(0);
-    ps_text(x + 30, 180, 'c', r.name.c_str());
-    ps_text(x + 30, 210 + 2 * r.orders, 'c', std::to_string(int(r.orders)).c_str());
-    x += 100;
-  }
-  ps_set_fill(0);
-  ps_line(100, 200, 520, 200);
-  ps_text_rot(90, 350, 'c', 90, "orders per month");
-  ps_end_page();
-
-  ps_page_comment("Listing");
-  ps_lp_init(11, 8.5, 2);  // a landscape listing
-  ps_font("Courier", 10, 0);
-  for (int month = 1; month <= 30; ++month)
+    doc.page_comment("Chart");
+    doc.font("Helvetica", 24);
+    doc.text(306, 720, 'c', info.title);
+    doc.font("Helvetica", 12);
+    doc.set_fill(1);
+    double x = 120;
     for (const Region &r : regions) {
-      char line[80];
-      std::snprintf(line, sizeof line, "%2d  %-6s %6.1f", month, r.name.c_str(),
-                    r.orders + month * 0.5);
-      ps_lp_print('l', line);
+      doc.setgray(0.6);
+      doc.filled_rectangle(x, 200, x + 60, 200 + 2 * r.orders);
+      doc.setgray(0);
+      doc.text(x + 30, 180, 'c', r.name);
+      doc.text(x + 30, 210 + 2 * r.orders, 'c', std::to_string(int(r.orders)));
+      x += 100;
     }
-  ps_lp_end(1);
-  return ps_error == PS_OK ? 0 : 1;
+    doc.set_fill(0);
+    // The trend through the tops of the bars.
+    std::vector<ps_point> tops;
+    for (std::size_t i = 0; i < regions.size(); ++i)
+      tops.push_back({150 + 100.0 * i, 200 + 2 * regions[i].orders});
+    doc.setlinewidth(1.5);
+    doc.polyline(tops);
+    doc.setlinewidth(1);
+    doc.line(100, 200, 520, 200);
+    doc.text_rot(90, 350, 'c', 90, "orders per month");
+    doc.end_page();
+
+    doc.page_comment("Listing");
+    doc.call(ps_lp_init, 11.0, 8.5, 2);  // a landscape listing
+    doc.font("Courier", 10);
+    for (int month = 1; month <= 30; ++month)
+      for (const Region &r : regions) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%2d  %-6s %6.1f", month, r.name.c_str(),
+                      r.orders + month * 0.5);
+        doc.lp_print('l', line);
+      }
+    doc.call(ps_lp_end, 1);  // the last page and the document
+
+  } catch (const veldris::error &e) {
+    std::fprintf(stderr, "report-cpp: %s\n", e.what());
+    return 1;
+  }
+  return 0;
 }

@@ -1,6 +1,6 @@
-/* A document written into memory through a writer of the program's own:
- * the library hands every token and separator to the callback, which keeps
- * them in a growing buffer.  The program then writes the buffer out.
+/* A document written into memory through a block sink: the library hands
+ * the sink its output a block at a time, with the program's own context,
+ * here a growing buffer.  The program then writes the buffer out.
  *
  *   to_memory [output.ps]      (default to_memory.ps) */
 #include <stdio.h>
@@ -9,30 +9,33 @@
 
 #include <veldris.h>
 
-static char *document;
-static size_t length, capacity;
+struct buffer {
+  char *bytes;
+  size_t length, capacity;
+};
 
-/* Returns 0 when the text is kept, nonzero when memory ran out. */
-static int keep(const char *text) {
-  size_t n = strlen(text);
-  if (length + n + 1 > capacity) {
-    size_t grown = capacity ? 2 * capacity : 65536;
+/* Returns nonzero when the block is kept, 0 when memory ran out. */
+static int keep(void *context, const char *data, size_t length) {
+  struct buffer *b = context;
+  if (b->length + length > b->capacity) {
+    size_t grown = b->capacity ? 2 * b->capacity : 65536;
     char *bigger;
-    while (grown < length + n + 1) grown *= 2;
-    bigger = realloc(document, grown);
-    if (!bigger) return 1;
-    document = bigger;
-    capacity = grown;
+    while (grown < b->length + length) grown *= 2;
+    bigger = realloc(b->bytes, grown);
+    if (!bigger) return 0;
+    b->bytes = bigger;
+    b->capacity = grown;
   }
-  memcpy(document + length, text, n + 1);
-  length += n;
-  return 0;
+  memcpy(b->bytes + b->length, data, length);
+  b->length += length;
+  return 1;
 }
 
 int main(int argc, char **argv) {
+  struct buffer document = {NULL, 0, 0};
   FILE *out;
-  ps_set_writer(keep);
-  /* callback_only 1: no file is opened, the writer gets everything */
+  ps_set_sink(keep, &document);
+  /* callback_only 1: no file is opened, the sink gets everything */
   ps_init(1, 1, "In memory", "to_memory.c", "2026-12-22", "Readers", NULL, NULL, 0);
   ps_page_comment(NULL);
   ps_font("Times-Roman", 28, 0);
@@ -40,11 +43,14 @@ int main(int argc, char **argv) {
   ps_set_dash(2, 2.0, 0);
   ps_rectangle(150, 450, 462, 560);
   ps_end(1);
+  ps_set_sink(NULL, NULL);
   if (ps_error != PS_OK) return 1;
 
   out = fopen(argc > 1 ? argv[1] : "to_memory.ps", "wb");
-  if (!out || fwrite(document, 1, length, out) != length || fclose(out) != 0) return 1;
-  printf("%lu bytes\n", (unsigned long)length);
-  free(document);
+  if (!out || fwrite(document.bytes, 1, document.length, out) != document.length ||
+      fclose(out) != 0)
+    return 1;
+  printf("%lu bytes\n", (unsigned long)document.length);
+  free(document.bytes);
   return 0;
 }

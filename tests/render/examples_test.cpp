@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "capture.h"
 #include "ghostscript.h"
 #include "process.h"
 
@@ -46,4 +47,54 @@ TEST(Examples, DocumentsPrint) {
   test::Outcome dump = test::run({"epstool", "--dump", dir.file("figure.eps")});
   EXPECT_NE(dump.out.find("DSC EPSF"), std::string::npos) << dump.out;
   EXPECT_NE(dump.out.find("boundingbox 40 40 360 240"), std::string::npos) << dump.out;
+}
+
+namespace {
+
+std::string pdf_info(const std::string &path, const std::string &key) {
+  for (const std::string &line : test::split_lines(test::run({"pdfinfo", path}).out))
+    if (line.rfind(key + ":", 0) == 0) return line.substr(line.find_first_not_of(' ', key.size() + 1));
+  return "";
+}
+
+}  // namespace
+
+TEST(Examples, OutputNamedOnTheCommandLine) {
+  // "report report.pdf": the same pages as a PDF.
+  struct Example {
+    const char *program, *output;
+    const char *pages, *size;
+  };
+  const Example examples[] = {
+      {VELDRIS_EXAMPLE_REPORT, "report.pdf", "2", "612 x 792 pts (letter)"},
+      {VELDRIS_EXAMPLE_REPORT_CPP, "report-cpp.pdf", "5", "612 x 792 pts (letter)"},
+      {VELDRIS_EXAMPLE_FIGURE, "figure.pdf", "1", "320 x 200 pts"},
+  };
+  test::TempDir dir;
+  for (const Example &e : examples) {
+    test::Outcome run = test::run({e.program, e.output}, "", dir.path());
+    ASSERT_EQ(run.status, 0) << e.program << run.err;
+    EXPECT_EQ(pdf_info(dir.file(e.output), "Pages"), e.pages) << e.output;
+    EXPECT_EQ(pdf_info(dir.file(e.output), "Page size"), e.size) << e.output;
+  }
+  test::Outcome run = test::run({VELDRIS_EXAMPLE_TO_MEMORY, "memory.ps"}, "", dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(test::render_errors(dir.file("memory.ps")), "");
+}
+
+TEST(Examples, FigureIsCroppedByReadersOfTheHeader) {
+  // gs -dEPSCrop and ps2pdf -dEPSCrop take the box from the header alone.
+  test::TempDir dir;
+  ASSERT_EQ(test::run({VELDRIS_EXAMPLE_FIGURE}, "", dir.path()).status, 0);
+  std::string eps = dir.file("figure.eps");
+  test::Outcome rendered =
+      test::run({VELDRIS_GHOSTSCRIPT, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop",
+                 "-sDEVICE=pbmraw", "-r72", "-sOutputFile=" + dir.file("figure.pbm"), eps});
+  ASSERT_EQ(rendered.status, 0) << rendered.err;
+  // "P4", a comment line, then the width and height in pixels.
+  std::string header = test::read_file(dir.file("figure.pbm")).substr(0, 80);
+  EXPECT_NE(header.find("\n320 200\n"), std::string::npos) << header;
+  test::Outcome converted = test::run({"ps2pdf", "-dEPSCrop", eps, dir.file("via-ps2pdf.pdf")});
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  EXPECT_EQ(pdf_info(dir.file("via-ps2pdf.pdf"), "Page size"), "320 x 200 pts");
 }
