@@ -1,11 +1,14 @@
-// The benchmark: four workloads, each written by VELDRIS, by the I/O floor
-// (the same bytes prepared in memory and written in large blocks), by a
-// naive fprintf emitter of the same bytes and, when they were found at
-// build time, by pslib and cairo's PostScript surface.  Every run is a
-// child process of its own, so that its peak memory is its own; the table
-// gives the median of interleaved rounds.
+// The benchmark: four workloads, each written by VELDRIS (to a file, and
+// into memory through its block sink), by the I/O floor (the same bytes
+// prepared in memory and written in large blocks), by a naive fprintf
+// emitter of the same bytes and, when they were found at build time, by
+// pslib and cairo's PostScript surface.  Every run is a child process of
+// its own, so that its peak memory is its own; the table gives the median
+// of interleaved rounds.
 //
-//   veldris-bench [--rounds N] [--quick] [--dir DIR] [--check-numbers N]
+//   veldris-bench [--rounds N] [--quick] [--no-peers] [--dir DIR] [--check-numbers N]
+//
+// --no-peers leaves pslib and cairo out, which take most of the time.
 //
 // The files go to DIR, by default /dev/shm where there is one: on a
 // memory file system the floor is steady, while a disk's page cache takes
@@ -54,9 +57,11 @@ struct Workload {
 
 // --- VELDRIS ----------------------------------------------------------------
 
+// Opens the document on the file path, or on the block sink alone when
+// path is nullptr.
 void veldris_begin(const char *path) {
-  ps_set_output(path);
-  ps_init(0, 1, "Benchmark", "veldris-bench", kDate, "bench", nullptr, nullptr, 0);
+  if (path) ps_set_output(path);
+  ps_init(path ? 0 : 1, 1, "Benchmark", "veldris-bench", kDate, "bench", nullptr, nullptr, 0);
   ps_page_comment(nullptr);
 }
 
@@ -93,6 +98,46 @@ void veldris_run(int w, long n, const char *path) {
       return;
   }
   ps_end(1);
+}
+
+// --- VELDRIS into memory, through its block sink ------------------------------
+
+// A program's own growing buffer, as a document kept in memory would be.
+struct Memory {
+  char *bytes = nullptr;
+  std::size_t length = 0, capacity = 0;
+};
+
+int keep_block(void *context, const char *data, std::size_t length) {
+  Memory &m = *static_cast<Memory *>(context);
+  if (m.length + length > m.capacity) {
+    std::size_t grown = m.capacity ? 2 * m.capacity : std::size_t{1} << 20;
+    while (grown < m.length + length) grown *= 2;
+    char *bigger = static_cast<char *>(std::realloc(m.bytes, grown));
+    if (!bigger) return 0;
+    m.bytes = bigger;
+    m.capacity = grown;
+  }
+  std::memcpy(m.bytes + m.length, data, length);
+  m.length += length;
+  return 1;
+}
+
+// The document of workload w in memory; the seconds it took.
+double sink_run(int w, long n, Memory &memory) {
+  auto start = std::chrono::steady_clock::now();
+  ps_set_sink(keep_block, &memory);
+  veldris_run(w, n, nullptr);
+  ps_set_sink(nullptr, nullptr);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void write_all(const Memory &memory, const char *path) {
+  FILE *f = std::fopen(path, "wb");
+  if (f) {
+    std::fwrite(memory.bytes, 1, memory.length, f);
+    std::fclose(f);
+  }
 }
 
 // --- The naive emitter: the same bytes with fprintf -------------------------
@@ -401,7 +446,15 @@ int check_numbers(long count) {
 
 
 // The contenders, by number: what "--one" runs.
-const char *const kContenders[] = {"VELDRIS", "I/O floor", "fprintf", "pslib", "cairo"};
+// The sink's rows keep the document in a buffer of the program's that
+// grows as needed: a fresh one, whose every page the system must first
+// provide and clear, and one that an earlier document of the same process
+// has grown already, as a program that writes many documents reuses it.
+const char *const kContenders[] = {"VELDRIS", "I/O floor", "fprintf",    "pslib",
+                                   "cairo",   "sink, fresh", "sink, reused"};
+constexpr int kContenderCount = 7;
+// The order of the table's rows.
+const int kRowOrder[] = {0, 5, 6, 1, 2, 3, 4};
 
 bool run_one(int workload, int contender, long count, const char *path, const char *bytes_file) {
   switch (contender) {
@@ -415,6 +468,21 @@ bool run_one(int workload, int contender, long count, const char *path, const ch
       std::exit(0);
     }
     case 2: naive_run(workload, count, path); return true;
+    case 5:
+    case 6: {
+      // The document's bytes are written out after the timing, so that
+      // their size is counted.
+      Memory memory;
+      if (contender == 6) {
+        sink_run(workload, count, memory);
+        memory.length = 0;
+      }
+      double seconds = sink_run(workload, count, memory);
+      std::printf("%.9f\n", seconds);
+      std::fflush(stdout);
+      write_all(memory, path);
+      std::exit(0);
+    }
 #ifdef VELDRIS_BENCH_PSLIB
     case 3: return pslib_run(workload, count, path);
 #endif
@@ -425,7 +493,10 @@ bool run_one(int workload, int contender, long count, const char *path, const ch
   }
 }
 
+bool peers = true;  // --no-peers: VELDRIS, its sink, the floor and fprintf
+
 bool available(int contender) {
+  if (!peers && (contender == 3 || contender == 4)) return false;
 #ifndef VELDRIS_BENCH_PSLIB
   if (contender == 3) return false;
 #endif
@@ -455,6 +526,7 @@ int main(int argc, char **argv) {
     if (arg == "--rounds" && i + 1 < argc) rounds = std::atoi(argv[++i]);
     if (arg == "--dir" && i + 1 < argc) base = argv[++i];
     if (arg == "--quick") quick = true;
+    if (arg == "--no-peers") peers = false;
     if (arg == "--check-numbers" && i + 1 < argc) return check_numbers(std::atol(argv[++i]));
   }
   long scale = quick ? 10 : 1;
@@ -485,15 +557,23 @@ int main(int argc, char **argv) {
       return 1;
     }
     std::remove(path.c_str());
+    Memory memory;
+    sink_run(w, workloads[w].count, memory);
+    if (std::string(memory.bytes, memory.length) != read_all(kept.c_str())) {
+      std::printf("%s: VELDRIS through its block sink and to a file differ\n", workloads[w].name);
+      return 1;
+    }
+    std::free(memory.bytes);
     bytes_files.push_back(kept);
   }
-  std::printf("VELDRIS output of W1 to W4 is byte for byte that of the plain emitter.\n\n");
+  std::printf("VELDRIS output of W1 to W4 is byte for byte that of the plain emitter,\n"
+              "to a file and through a memory sink.\n\n");
 
   std::vector<int> contenders;
-  for (int c = 0; c < 5; ++c)
+  for (int c : kRowOrder)
     if (available(c)) contenders.push_back(c);
   std::vector<std::vector<std::vector<Measure>>> results(
-      4, std::vector<std::vector<Measure>>(5));
+      4, std::vector<std::vector<Measure>>(kContenderCount));
   for (int r = 0; r < rounds; ++r)
     for (int w = 0; w < 4; ++w)
       for (int c : contenders)
@@ -506,7 +586,7 @@ int main(int argc, char **argv) {
               "/ I/O floor", "/ VELDRIS", "best / floor");
   for (int w = 0; w < 4; ++w) {
     std::printf("%s: %ld %s\n", workloads[w].name, workloads[w].count, workloads[w].what);
-    double time[5] = {0}, best[5] = {0};
+    double time[kContenderCount] = {0}, best[kContenderCount] = {0};
     for (int c : contenders) {
       std::vector<double> seconds;
       for (const Measure &m : results[w][c]) seconds.push_back(m.seconds);

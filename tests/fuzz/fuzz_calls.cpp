@@ -60,6 +60,8 @@ class Input {
 int sink(const char *) { return 0; }
 int refuse(const char *) { return 1; }
 int refuse_one_character(const char *text) { return text[0] && !text[1]; }
+// A block sink that takes every block when it has a context, none without.
+int block_sink(void *context, const char *, size_t) { return context != nullptr; }
 
 void run(Input &in) {
   const ps_writer_fn writers[] = {sink, sink, refuse, refuse_one_character, nullptr};
@@ -73,6 +75,11 @@ void run(Input &in) {
       bool to_file = choice == 5;
       ps_set_writer(to_file ? nullptr : writers[choice]);
       if (to_file) ps_set_output("/dev/null");
+      // The block sink, taking or refusing, and a box for the header.
+      static int taken;
+      uint8_t extra = in.byte();
+      ps_set_sink(extra & 1 ? block_sink : nullptr, extra & 2 ? &taken : nullptr);
+      if (extra & 4) ps_set_header_bbox(in.number(), in.number(), in.number(), in.number());
       t1 = in.text();
       ps_init(to_file ? 0 : 1, in.small(), in.maybe(t1), in.maybe(t1), nullptr, in.maybe(t1),
               in.maybe(t1), in.maybe(t1), in.small());
@@ -214,6 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   while (ps_state.loop_depth > 0) ps_end_repeat();
   ps_end(0);
   ps_set_writer(nullptr);
+  ps_set_sink(nullptr, nullptr);
+  ps_state.header_bbox_set = 0;
   ps_set_precision(3);
   ps_set_output(nullptr);
   return 0;
