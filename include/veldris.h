@@ -17,6 +17,7 @@
  * finite, makes the call write nothing and set PS_ERR_ARGUMENT.
  *
  * The library keeps one global state and is not safe for concurrent use.
+ * C++ programs may use veldris.hpp, a header-only face over these calls.
  */
 #ifndef VELDRIS_H
 #define VELDRIS_H
@@ -146,7 +147,8 @@ VELDRIS_API extern int16_t ps_error;
  * (structured 1), the prolog with extra_definitions, "%%EndProlog" and the
  * initial 12-point Courier.  eps 1 makes a structured document encapsulated.
  * A document still open is ended first, as by ps_end(1).  Returns 1 when the
- * document is open, 0 when the output could not be opened (nothing written). */
+ * document is open, 0 when the output could not be opened (nothing written;
+ * PS_ERR_ARGUMENT for a "prn:NAME" whose NAME is refused). */
 VELDRIS_API int ps_init(int callback_only, int structured, const char *title,
                         const char *creator, const char *creation_date,
                         const char *printed_for, const char *extra_comments,
