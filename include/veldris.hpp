@@ -331,6 +331,8 @@ class document {
                     info.eps ? 1 : 0) == 1;
     if (to_sink) ps_set_sink(saved_sink, saved_context);
     if (!open_) {
+      // The box was this document's; a later one must not find it.
+      if (info.header_box) ps_state.header_bbox_set = 0;
       fail_to_open();
       check();
       return;

@@ -194,9 +194,13 @@ TEST(CppDocument, OutputNamesAndTheHeader) {
   } catch (const veldris::error &e) {
     EXPECT_EQ(e.code(), PS_ERR_ARGUMENT);
   }
-  veldris::document missing(dir + "/no/such/dir.ps");
+  veldris::box unused{0, 0, 1, 1};
+  veldris::document_info with_box;
+  with_box.header_box = &unused;
+  veldris::document missing(dir + "/no/such/dir.ps", with_box);
   EXPECT_FALSE(missing.is_open());
   EXPECT_EQ(missing.last_error(), PS_ERR_NOT_OPEN);
+  EXPECT_EQ(ps_state.header_bbox_set, 0);  // no later document finds the box
   ps_set_output(nullptr);
   std::filesystem::remove_all(dir);
 }
