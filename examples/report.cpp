@@ -42,14 +42,9 @@ int main(int argc, char **argv) {
       x += 100;
     }
     doc.set_fill(0);
-    // The trend through the tops of the bars.
-    std::vector<ps_point> tops;
-    for (std::size_t i = 0; i < regions.size(); ++i)
-      tops.push_back({150 + 100.0 * i, 200 + 2 * regions[i].orders});
-    doc.setlinewidth(1.5);
-    doc.polyline(tops);
-    doc.setlinewidth(1);
-    doc.line(100, 200, 520, 200);
+    // The axes, as one polyline.
+    const ps_point axes[] = {{100, 600}, {100, 200}, {520, 200}};
+    doc.polyline(axes);
     doc.text_rot(90, 350, 'c', 90, "orders per month");
     doc.end_page();
 
