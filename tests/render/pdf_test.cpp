@@ -139,6 +139,31 @@ TEST(Pdf, PostScriptErrorLeavesNoFile) {
                            }),
             PS_ERR_WRITE);
   EXPECT_EQ(files_in(dir.path()), 0u);
+
+  // The error early in a long document: Ghostscript leaves while the rest
+  // is still being written, and the program goes on.
+  EXPECT_EQ(write_document(path,
+                           [] {
+                             ps_emit_line("no_such_operator");
+                             for (int i = 0; i < 100000; ++i) ps_line(i % 500, 0, 0, i % 700);
+                           }),
+            PS_ERR_WRITE);
+  EXPECT_EQ(files_in(dir.path()), 0u);
+}
+
+TEST(Pdf, PageSizeTheDocumentSets) {
+  test::TempDir dir;
+  std::string path = dir.file("a4.pdf");
+  test::reset_library();
+  ps_set_output(path.c_str());
+  ASSERT_EQ(ps_init(0, 1, "A4", nullptr, nullptr, nullptr, nullptr,
+                    "<< /PageSize [595 842] >> setpagedevice", 0),
+            1);
+  ps_text(72, 770, 'l', "near the top of an A4 sheet");
+  ps_end(1);
+  EXPECT_EQ(ps_error, PS_OK);
+  test::reset_library();
+  EXPECT_EQ(info(path, "Page size"), "595 x 842 pts (A4)");
 }
 
 TEST(Pdf, MissingGhostscriptMeansNoDocument) {
