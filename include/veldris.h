@@ -252,8 +252,9 @@ VELDRIS_API int ps_emit(const char *text);
 /* Writes text followed by a newline; result as ps_emit. */
 VELDRIS_API int ps_emit_line(const char *text);
 
-/* The default output callback: writes text to ps_state.output.  Returns 0
- * when written, 1 when not (or when there is no output). */
+/* The default output callback: writes text to the document's output (the
+ * block sink, then ps_state.output), through the library's output block.
+ * Returns 0 when written, 1 when not (or when there is no output). */
 VELDRIS_API int ps_file_writer(const char *text);
 
 /* Writes count numbers, each as a token at the current precision. */
