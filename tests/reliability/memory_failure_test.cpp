@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "capture.h"
@@ -133,5 +134,40 @@ TEST(MemoryFailure, DocumentedLosses) {
   EXPECT_EQ(ps_init(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 0);
   refuse_allocation(0);
   EXPECT_EQ(ps_state.is_open, 0);
+  test::reset_library();
+}
+
+TEST(MemoryFailure, OpeningAPdf) {
+  // The names of the PDF and of its partial file are the library's own
+  // copies: with any of them refused the document does not open, and
+  // nothing is left behind.
+  test::TempDir dir;
+  std::string path = dir.file("out.pdf");
+  test::reset_library();
+  ps_set_output(path.c_str());
+  // Warm the line buffers, which the library keeps once they are made.
+  ASSERT_EQ(ps_init(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 1);
+  ps_end(1);
+  std::filesystem::remove(path);
+  long in_use = veldris::blocks_in_use;
+  for (long k = 1;; ++k) {
+    refuse_allocation(k);
+    int opened = ps_init(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    bool reached = veldris::allocations_made >= k;
+    refuse_allocation(0);
+    if (opened) ps_end(1);
+    EXPECT_EQ(veldris::blocks_in_use, in_use) << "k " << k << ": a leak";
+    std::size_t files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path())) {
+      ++files;
+      EXPECT_EQ(entry.path().string(), path) << "k " << k;
+    }
+    EXPECT_EQ(files, opened ? 1u : 0u) << "k " << k;
+    if (opened) std::filesystem::remove(path);
+    if (!reached) {  // every allocation of the opening was refused once
+      EXPECT_GE(k, 4) << "the partial file's name, and the two copies";
+      break;
+    }
+  }
   test::reset_library();
 }
