@@ -18,13 +18,6 @@ namespace veldris {
 
 namespace {
 
-// The client of the open document.
-struct Client {
-  pid_t pid = -1;
-  int input = -1;  // our end of the pipe
-};
-Client client;
-
 // A client that exits early closes the pipe, and the next write would raise
 // SIGPIPE, whose default action ends the whole program.  The signal is held
 // back for the write and discarded, so the write just reports its failure.
@@ -88,7 +81,7 @@ int close_pipe(void *cookie) {
 
 }  // namespace
 
-FILE *client_open(const char *const *argv, int output) {
+FILE *client_open(Client &client, const char *const *argv, int output) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return nullptr;
   client.pid = start(argv, ends[0], output);
@@ -107,7 +100,7 @@ FILE *client_open(const char *const *argv, int output) {
   return stream;
 }
 
-bool client_close(FILE *stream) {
+bool client_close(Client &client, FILE *stream) {
   bool closed = std::fclose(stream) == 0;
   int status = 0;
   pid_t waited;

@@ -6,17 +6,12 @@
 // system or the program.
 #include "core/output.h"
 
-#include "core/client.h"
-#include "core/pdf.h"
 #include "core/printer.h"
 #include "veldris.h"
 
 namespace veldris {
 
 namespace {
-
-enum class Kind { file, spooler, pdf };
-Kind kind = Kind::file;
 
 // "prn", or "prn:" and the spooler's destination, "prn" in any letter
 // case.  *destination is the name after the colon, or nullptr.
@@ -65,6 +60,8 @@ bool drain() {
 OutputBlock output_block;
 
 FILE *output_open(const char *name, bool eps_crop) {
+  using Kind = OutputBlock::Kind;
+  OutputBlock &block = output_block;
   const char *destination = nullptr;
   FILE *stream;
   if (names_printer(name, &destination)) {
@@ -72,13 +69,13 @@ FILE *output_open(const char *name, bool eps_crop) {
       ps_error = PS_ERR_ARGUMENT;
       return nullptr;
     }
-    kind = Kind::spooler;
-    stream = spooler_open(destination);
+    block.kind = Kind::spooler;
+    stream = spooler_open(block.spooler, destination);
   } else if (names_pdf(name)) {
-    kind = Kind::pdf;
-    stream = pdf_open(name, eps_crop);
+    block.kind = Kind::pdf;
+    stream = pdf_open(block.pdf, name, eps_crop);
   } else {
-    kind = Kind::file;
+    block.kind = Kind::file;
     stream = std::fopen(name, "w");
   }
   if (stream) std::setvbuf(stream, nullptr, _IONBF, 0);
@@ -103,10 +100,10 @@ bool output_end() {
   FILE *stream = block.stream;
   block.stream = nullptr;
   if (!stream) return written;
-  switch (kind) {
-    case Kind::spooler: return client_close(stream) && written;
-    case Kind::pdf: return pdf_close(stream, written);
-    case Kind::file: break;
+  switch (block.kind) {
+    case OutputBlock::Kind::spooler: return client_close(block.spooler, stream) && written;
+    case OutputBlock::Kind::pdf: return pdf_close(block.pdf, stream, written);
+    case OutputBlock::Kind::file: break;
   }
   return std::fclose(stream) == 0 && written;
 }

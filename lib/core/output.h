@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/client.h"
+#include "core/pdf.h"
 #include "veldris.h"
 
 namespace veldris {
@@ -42,6 +44,10 @@ struct OutputBlock {
   FILE *stream = nullptr;
   ps_sink_fn sink = nullptr;
   void *context = nullptr;
+  // What the stream is, and the program behind it.
+  enum class Kind { file, spooler, pdf } kind = Kind::file;
+  Client spooler;
+  Pdf pdf;
 };
 extern OutputBlock output_block;
 

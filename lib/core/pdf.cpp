@@ -22,12 +22,6 @@ namespace veldris {
 
 namespace {
 
-struct Pdf {
-  char *name = nullptr;     // the file asked for
-  char *partial = nullptr;  // where Ghostscript writes until it has finished
-};
-Pdf pdf;
-
 // A new file beside name, created with the permissions any other output
 // of the library gets.
 int create_partial(const char *name, Buffer &partial) {
@@ -44,21 +38,21 @@ int create_partial(const char *name, Buffer &partial) {
   return -1;
 }
 
-void forget() {
+void forget(Pdf &pdf) {
   store_text(&pdf.name, nullptr);
   store_text(&pdf.partial, nullptr);
 }
 
 }  // namespace
 
-FILE *pdf_open(const char *name, bool eps_crop) {
+FILE *pdf_open(Pdf &pdf, const char *name, bool eps_crop) {
   Buffer partial;
   int fd = create_partial(name, partial);
   if (fd < 0) return nullptr;
   if (!store_text(&pdf.name, name) || !store_text(&pdf.partial, partial.c_str())) {
     close(fd);
     unlink(partial.c_str());
-    forget();
+    forget(pdf);
     return nullptr;
   }
   // The PDF goes to Ghostscript's standard output, never to a file named on
@@ -79,17 +73,17 @@ FILE *pdf_open(const char *name, bool eps_crop) {
                         eps_crop ? "-dEPSCrop" : "-",
                         eps_crop ? "-" : nullptr,
                         nullptr};
-  FILE *stream = client_open(argv, fd);
+  FILE *stream = client_open(pdf.ghostscript, argv, fd);
   close(fd);
   if (!stream) {
     unlink(pdf.partial);
-    forget();
+    forget(pdf);
   }
   return stream;
 }
 
-bool pdf_close(FILE *stream, bool written) {
-  bool made = client_close(stream) && written;
+bool pdf_close(Pdf &pdf, FILE *stream, bool written) {
+  bool made = client_close(pdf.ghostscript, stream) && written;
   made = made && std::rename(pdf.partial, pdf.name) == 0;
   if (!made) {
     // No file under the name: neither a PDF that stops short nor an earlier
@@ -97,7 +91,7 @@ bool pdf_close(FILE *stream, bool written) {
     unlink(pdf.partial);
     unlink(pdf.name);
   }
-  forget();
+  forget(pdf);
   return made;
 }
 

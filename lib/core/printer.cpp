@@ -22,11 +22,11 @@ bool valid_destination(const char *name) {
   return true;
 }
 
-FILE *spooler_open(const char *destination) {
+FILE *spooler_open(Client &client, const char *destination) {
   const char *lp[] = {"lp", destination ? "-d" : nullptr, destination, nullptr};
   const char *lpr[] = {"lpr", destination ? "-P" : nullptr, destination, nullptr};
-  FILE *stream = client_open(lp);
-  return stream ? stream : client_open(lpr);
+  FILE *stream = client_open(client, lp);
+  return stream ? stream : client_open(client, lpr);
 }
 
 }  // namespace veldris
