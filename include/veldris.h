@@ -50,6 +50,7 @@ extern "C" {
 #define PS_OK 0                   /* the latest write succeeded */
 #define PS_ERR_ARGUMENT 1         /* an argument outside its allowed set */
 #define PS_ERR_SAME_ORIENTATION 2 /* the page already has that orientation */
+#define PS_ERR_LOOPS_LEFT_OPEN 3  /* ps_end closed repeat loops left open */
 #define PS_ERR_WRITE 131          /* the output refused a token, or closing it failed */
 #define PS_ERR_NOT_OPEN 132       /* no document is open */
 
@@ -134,6 +135,10 @@ typedef struct ps_state_record {
   float header_bbox[4];    /* box of the next structured document's header */
   uint8_t header_bbox_set; /* 1: the next ps_init writes header_bbox in the header */
   uint8_t bbox_in_header;  /* 1: the open document's box stands in its header */
+  /* The height of the page in its orientation, as the latest orientation or
+   * axis call gave it (792 at the start of a document): every new page is
+   * turned and flipped again by it, so that it agrees with the flags. */
+  double page_height;
 } ps_state_t;
 
 VELDRIS_API extern ps_state_t ps_state;

@@ -16,6 +16,7 @@ using namespace veldris;
 namespace veldris {
 
 PageSetup owed_page_setup = nullptr;
+PageSetup page_geometry = nullptr;
 
 // A token and its separator.  With the library's own file writer the two
 // go straight into the output block; any other writer gets them as two

@@ -122,7 +122,12 @@ int ps_end_page(void) {
   if (ps_state.structured == 1 && ps_state.page_fonts)
     ps_emit_line(ps_state.page_fonts);
   ++ps_state.page_count;
-  return ps_showpage();
+  int shown = ps_showpage();
+  // The interpreter begins the next page in its default portrait system;
+  // it is brought to the orientation and axis in force before its first
+  // token, so that the page and the library's flags agree.
+  if (page_geometry && ps_state.is_open == 1) owe_page_setup(page_geometry);
+  return shown;
 }
 
 void ps_end(int end_page) {
@@ -131,6 +136,10 @@ void ps_end(int end_page) {
     ps_error = PS_ERR_NOT_OPEN;
     return;
   }
+  // Loops left open would leave the document's last procedure unclosed:
+  // they are closed, and the error word says so.
+  bool loops_open = ps_state.loop_depth > 0;
+  while (ps_state.loop_depth > 0) ps_end_repeat();
   if (end_page) ps_end_page();
   // A page the line-printer mode began but nothing was written on is no
   // page: the document ends where the last one did.
@@ -145,6 +154,7 @@ void ps_end(int end_page) {
   ps_state.bbox_in_header = 0;
   ps_state.is_open = 0;
   forget_document_resources();
+  if (loops_open && ps_error == PS_OK) ps_error = PS_ERR_LOOPS_LEFT_OPEN;
 }
 
 }  // extern "C"

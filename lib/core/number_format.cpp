@@ -42,7 +42,7 @@ char *put_numbers(char *at, const double *values, std::size_t count, int precisi
 }
 
 void put_number(Buffer &out, double value, int precision) {
-  if (!std::isfinite(value)) {
+  if (!writable(value)) {
     out.refuse();
     return;
   }
@@ -71,13 +71,26 @@ void put_array(Buffer &out, const double *values, int count) {
 
 bool finite(const double *numbers, int count) {
   for (int i = 0; i < count; ++i)
-    if (!std::isfinite(numbers[i])) {
+    if (!writable(numbers[i])) {
       ps_error = PS_ERR_ARGUMENT;
       return false;
     }
   return true;
 }
 
+
+double as_written(double value) {
+  if (!writable(value)) return value;
+  char text[400];
+  int precision = ps_state.precision;
+  if (precision < 0) precision = 6;
+  char *end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
+                            precision > 300 ? 300 : precision)
+                  .ptr;
+  double read = value;
+  std::from_chars(text, end, read);
+  return read;
+}
 
 }  // namespace veldris
 

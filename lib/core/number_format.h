@@ -2,6 +2,7 @@
 // before it is written.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 
@@ -55,18 +56,34 @@ char *put_int(char *at, long long value);
 // "[ " each value with one blank after it "] ".
 void put_array(Buffer &out, const double *values, int count);
 
+// The most decimals ps_set_precision accepts.
+inline constexpr int kMostDecimals = 20;
+
+// The largest magnitude the interpreter's reals (single precision) hold; a
+// number beyond it stops the interpreter with a limitcheck when it is read.
+inline constexpr double kLargestReal = 3.4028234663852886e38;
+
+// Whether a number can be written: finite, and within the interpreter's
+// reals.  A NaN fails the comparison too.
+inline bool writable(double value) { return std::fabs(value) <= kLargestReal; }
+
 // For calls that write several tokens of one line: false, with
-// PS_ERR_ARGUMENT, when a number is not finite, so that no part of the line
-// is written.
+// PS_ERR_ARGUMENT, when a number cannot be written (not finite, or beyond
+// the interpreter's reals), so that no part of the line is written.
 bool finite(const double *numbers, int count);
 inline bool finite(std::initializer_list<double> numbers) {
-  // x - x is 0 for a finite x and NaN for an infinity or a NaN: one test
-  // for all of them.
-  double sum = 0;
-  for (double n : numbers) sum += n - n;
-  if (sum == 0) return true;
+  bool all = true;
+  for (double n : numbers) all &= writable(n);
+  if (all) return true;
   ps_error = PS_ERR_ARGUMENT;
   return false;
+}
+
+// The value as the interpreter reads it back: value written at the current
+// precision.  For the checks that a factor or a size is not written as 0.
+double as_written(double value);
+inline bool written_as_zero(double value) {
+  return std::fabs(value) < 1 && as_written(value) == 0;
 }
 
 }  // namespace veldris

@@ -15,6 +15,11 @@ extern PageSetup owed_page_setup;  // nullptr: nothing is owed
 inline void owe_page_setup(PageSetup setup) { owed_page_setup = setup; }
 inline void forget_page_setup() { owed_page_setup = nullptr; }
 
+// What a page that follows any page end needs so that it agrees with the
+// library's orientation and axis; the page geometry sets it when those
+// change (nullptr until then).  ps_end_page owes it to the next page.
+extern PageSetup page_geometry;
+
 // Writes what is owed, once.
 inline void write_owed_page_setup() {
   PageSetup setup = owed_page_setup;

@@ -4,6 +4,8 @@
 #include "core/memory.h"
 #include "core/number_format.h"
 
+#include <cstdint>
+
 using namespace veldris;
 
 namespace {
@@ -22,6 +24,7 @@ constexpr void reset_modes(ps_state_t &s) {
   s.copies = 1;
   s.inverted_y = 0;
   s.orientation = 1;
+  s.page_height = 792;
 }
 
 // Computed at compile time, so the state holds its initial values before any
@@ -60,7 +63,16 @@ void ps_set_sink(ps_sink_fn sink, void *context) {
   ps_state.sink_context = sink ? context : nullptr;
 }
 
-void ps_set_precision(int n) { ps_state.precision = static_cast<int16_t>(n); }
+void ps_set_precision(int n) {
+  // The interpreter's scanner takes numbers of a few hundred characters at
+  // most, and near the largest reals it rounds past them from 28 decimals
+  // on; no double has more than 17 significant digits to show anyway.
+  if (n > kMostDecimals || n < INT16_MIN) {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
+  ps_state.precision = static_cast<int16_t>(n);
+}
 
 void ps_set_eoj_char(int c) { ps_state.eoj_char = static_cast<unsigned char>(c); }
 
@@ -71,19 +83,14 @@ void ps_set_pattern_use(int on_stroke, int on_fill) {
   ps_state.pattern_on_fill = static_cast<int16_t>(on_fill);
 }
 
-void ps_set_draw_mode(int mode) {
-  if (mode == 1) {
-    ps_state.draw_mode = 1;
-    ps_paint(2);
-  } else if (mode == 0) {
-    ps_state.draw_mode = 0;
-    ps_newpath();
-  }
-}
-
 void ps_set_fill(int mode) { ps_state.fill_mode = static_cast<int16_t>(mode); }
 
 void ps_set_pattern(int n) {
+  // Only the prolog's sixteen patterns exist; "sp" fails on any other.
+  if (n < 0 || n > 15) {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
   if (n == 1 && ps_state.pattern != 1) ps_setpattern(1);
   ps_state.pattern = static_cast<int16_t>(n);
 }
@@ -96,6 +103,13 @@ int ps_set_pixel_lock(int n) {
   return emit_line(*line);
 }
 
-void ps_set_copies(int n) { ps_state.copies = static_cast<int16_t>(n); }
+void ps_set_copies(int n) {
+  // The count is kept in 16 bits: a larger one would be written wrapped.
+  if (n < 0 || n > INT16_MAX) {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
+  ps_state.copies = static_cast<int16_t>(n);
+}
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include "core/memory.h"
 #include "core/number_format.h"
 #include "core/page_resources.h"
+#include "core/page_setup.h"
 
 using namespace veldris;
 
@@ -23,6 +24,51 @@ void put_comment_text(Buffer &out, const char *text) {
     out.push(' ');
     run += length + 1;
   }
+}
+
+// A page label as it stands when structuring-comment text can hold it: one
+// word of printable characters that cannot be taken for the start of a
+// string.  Any other label is written as a string in parentheses, with
+// escapes for parentheses, backslashes and every byte that is not
+// printable, as page tools read it.  Either way at most kLabelLimit
+// characters.
+constexpr std::size_t kLabelLimit = 244;
+
+bool plain_label(const char *label, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    auto c = static_cast<unsigned char>(label[i]);
+    if (c <= ' ' || c >= 0x7f || c == '(' || c == ')' || c == '\\') return false;
+  }
+  return true;
+}
+
+void put_label(Buffer &out, const char *label) {
+  std::size_t length = strnlen(label, kLabelLimit);
+  if (plain_label(label, length)) {
+    out.append(label, length);
+    return;
+  }
+  out.push('(');
+  std::size_t used = 2;  // the parentheses
+  for (const unsigned char *c = reinterpret_cast<const unsigned char *>(label); *c; ++c) {
+    char escape[5] = {static_cast<char>(*c), '\0'};
+    if (*c == '(' || *c == ')' || *c == '\\') {
+      escape[0] = '\\';
+      escape[1] = static_cast<char>(*c);
+      escape[2] = '\0';
+    } else if (*c < ' ' || *c >= 0x7f) {
+      escape[0] = '\\';
+      escape[1] = static_cast<char>('0' + (*c >> 6));
+      escape[2] = static_cast<char>('0' + (*c >> 3 & 7));
+      escape[3] = static_cast<char>('0' + (*c & 7));
+      escape[4] = '\0';
+    }
+    std::size_t n = std::strlen(escape);
+    if (used + n > kLabelLimit) break;
+    out.append(escape, n);
+    used += n;
+  }
+  out.push(')');
 }
 
 // The bounding box in whole points, rounded outward, as readers demand.
@@ -68,20 +114,23 @@ bool box_values(const double (&values)[4]) {
 extern "C" {
 
 void ps_dsc_comment(const char *keyword, const char *value) {
-  ps_state.separator = '\0';
-  ps_emit("%%");
-  ps_state.separator = ' ';
-  if (keyword && value) {
-    Line key, text;
-    put_comment_text(*key, keyword);
-    put_comment_text(*text, value);
-    emit(*key);
-    emit_line(*text);
-  } else if (keyword || value) {
-    Line text;
-    put_comment_text(*text, keyword ? keyword : value);
-    emit_line(*text);
+  // Without a keyword there is no comment to write; "%%" alone would leave
+  // the line open and turn the next line into a comment.
+  if (missing(keyword)) return;
+  // The whole comment is one line, so that nothing can leave it open.
+  Line line;
+  line->append("%%");
+  put_comment_text(*line, keyword);
+  if (value) {
+    line->push(' ');
+    put_comment_text(*line, value);
   }
+  // A comment is no page content: a set-up the page owes waits for the
+  // first token after it, so that the page's own comment comes first.
+  PageSetup owed = owed_page_setup;
+  forget_page_setup();
+  emit_line(*line);
+  if (owed) owe_page_setup(owed);
 }
 
 void ps_write_header(const char *extra_comments) {
@@ -109,7 +158,7 @@ void ps_page_comment(const char *label) {
   Line number, text;
   put_int(*number, static_cast<long long>(ps_state.page_count) + 1);
   if (label && *label)
-    text->append(label, strnlen(label, 244));
+    put_label(*text, label);
   else
     text->append(number->c_str());
   text->push(' ').append(number->c_str());
@@ -118,6 +167,9 @@ void ps_page_comment(const char *label) {
 }
 
 void ps_set_bbox(double llx, double lly, double urx, double ury) {
+  // The box is kept in single precision and written as numbers the
+  // interpreter reads: anything else would make the trailer's box unreadable.
+  if (!finite({llx, lly, urx, ury})) return;
   ps_state.bbox[0] = static_cast<float>(llx);
   ps_state.bbox[1] = static_cast<float>(lly);
   ps_state.bbox[2] = static_cast<float>(urx);

@@ -14,6 +14,19 @@ namespace {
 
 constexpr std::size_t kLineLimit = 255;
 
+// Whether name is an entry of list: a whole word after a blank (every
+// entry follows the keyword's blank or the continuation mark's), so that a
+// name inside a longer one, or the keyword, does not count.
+bool listed(const char *list, const char *name, std::size_t n) {
+  for (const char *at = std::strstr(list, name); at; at = std::strstr(at + 1, name)) {
+    char after = at[n];
+    if (at != list && at[-1] == ' ' && (after == ' ' || after == '\n' || after == '\0'))
+      return true;
+    if (n == 0) break;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" {
@@ -37,9 +50,7 @@ void ps_font_list_add(char **list, const char *name) {
     *list = created;
     return;
   }
-  // Also a name contained in a longer entry, or in the keyword, counts as
-  // listed.
-  if (std::strstr(*list, name)) return;
+  if (listed(*list, name, n)) return;
   std::size_t total = std::strlen(*list);
   const char *line = ps_find_last(*list, "%%+");
   std::size_t last_line = line ? total - static_cast<std::size_t>(line - *list) : total;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/emitter.h"
+#include "core/number_format.h"
 #include "core/page_setup.h"
+#include "geometry/orientation.h"
 #include "text/fonts.h"
 
 using namespace veldris;
@@ -24,15 +26,7 @@ void write_page_setup() {
   const ps_lp_state_t &lp = ps_lp_state;
   double short_side = std::min(lp.page_width, lp.page_height);
   double long_side = std::max(lp.page_width, lp.page_height);
-  bool landscape = ps_state.orientation == 2;
-  if (landscape) {
-    ps_translate(short_side, 0, nullptr);
-    ps_rotate(90, nullptr);
-  }
-  if (inverted()) {
-    ps_translate(0, landscape ? short_side : long_side, nullptr);
-    ps_scale(1, -1, nullptr);
-  }
+  write_page_geometry(ps_state.orientation == 2 ? short_side : long_side);
   reselect_font();
 }
 
@@ -44,6 +38,9 @@ ps_lp_state_t ps_lp_state = {
     1, 612, 792, 72, 720, 540, 72, kDefaultLeading * kPointsPerInch, 72, 720, 0, 0, 0, 0};
 
 void ps_lp_set_margins(double left, double top, double right, double bottom) {
+  if (!finite({kPointsPerInch * left, kPointsPerInch * top, kPointsPerInch * right,
+               kPointsPerInch * bottom}))
+    return;
   ps_lp_state_t &lp = ps_lp_state;
   lp.left = kPointsPerInch * left;
   if (inverted()) {
@@ -69,18 +66,26 @@ int ps_lp_set_page_size(double width, double height, int orientation) {
     ps_error = PS_ERR_NOT_OPEN;
     return 0;
   }
+  if (!finite({kPointsPerInch * width, kPointsPerInch * height})) return 0;
   ps_lp_state_t &lp = ps_lp_state;
   lp.page_width = kPointsPerInch * width;
   lp.page_height = kPointsPerInch * height;
   lp.orientation = orientation == 2 ? 2 : 1;
-  ps_set_orientation(lp.page_width, lp.page_height, lp.orientation);
+  // The page is turned only when it must be; asking for the orientation in
+  // force is no failure of this call.
+  if (lp.orientation != ps_state.orientation)
+    ps_set_orientation(lp.page_width, lp.page_height, lp.orientation);
   ps_lp_set_margins(lp.margin_left, lp.margin_top, lp.margin_right, lp.margin_bottom);
   return 1;
 }
 
-void ps_lp_set_leading(double leading) { ps_lp_state.leading = kPointsPerInch * leading; }
+void ps_lp_set_leading(double leading) {
+  if (!finite({kPointsPerInch * leading})) return;
+  ps_lp_state.leading = kPointsPerInch * leading;
+}
 
 int ps_lp_init(double width, double height, int orientation) {
+  if (!finite({kPointsPerInch * width, kPointsPerInch * height})) return 0;
   bool was_open = ps_ready(0);
   if (!ps_ready(1)) {
     ps_error = PS_ERR_NOT_OPEN;
@@ -98,6 +103,7 @@ int ps_lp_init(double width, double height, int orientation) {
 int ps_lp_init_default(void) { return ps_lp_init(8.5, 11, 1); }
 
 void ps_lp_set_position(double x, double y) {
+  if (!finite({x, y})) return;
   ps_lp_state_t &lp = ps_lp_state;
   lp.x = x;
   lp.y = y;

@@ -25,6 +25,20 @@ int ps_setdash(const double *lengths, int count, double offset) {
     ps_error = PS_ERR_ARGUMENT;
     return 0;
   }
+  // The interpreter takes no negative length, and no lengths that are all
+  // 0 as written: neither would be a pattern of dashes and gaps.
+  bool some_length = false;
+  for (int i = 0; i < count; ++i) {
+    if (lengths[i] < 0) {
+      ps_error = PS_ERR_ARGUMENT;
+      return 0;
+    }
+    some_length = some_length || !written_as_zero(lengths[i]);
+  }
+  if (count > 0 && !some_length) {
+    ps_error = PS_ERR_ARGUMENT;
+    return 0;
+  }
   Line line;
   put_array(*line, lengths, count);
   put_number(*line, offset);
@@ -34,6 +48,12 @@ int ps_setdash(const double *lengths, int count, double offset) {
 
 void ps_set_dash(int index, double scale, double offset) {
   if (index < 0 || index >= PS_DASH_PATTERNS) return;
+  // The lengths are those of the entry made larger or smaller: a scale of
+  // 0 or below would make them all 0, or negative.
+  if (!(scale > 0) || !finite({scale})) {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
   const ps_dash_entry &entry = ps_dash_table[index];
   double scaled[6];
   for (int i = 0; i < 6; ++i) scaled[i] = static_cast<double>(entry.lengths[i]) * scale;

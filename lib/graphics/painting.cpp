@@ -10,7 +10,30 @@ void ps_paint(ps_paint_kind kind) {
   paint(run, kind);
 }
 
-int ps_setpattern(int n) { return Run().count_line(n, "sp"); }
+int ps_setpattern(int n) {
+  if (n < 0 || n > 15) {
+    ps_error = PS_ERR_ARGUMENT;
+    return 0;
+  }
+  return Run().count_line(n, "sp");
+}
+
+void ps_set_draw_mode(int mode) {
+  if (mode == 1) {
+    ps_state.draw_mode = 1;
+    // The path built so far is painted as a shape's would be.  Without a
+    // current point there is no path, and "cpxy" would stop the
+    // interpreter: the painting is made only when there is one.
+    Run run;
+    run.line("{cpxy} stopped not {");
+    painting(run, 2);
+    run.line("cpm");
+    run.line("} if");
+  } else if (mode == 0) {
+    ps_state.draw_mode = 0;
+    ps_newpath();
+  }
+}
 
 int ps_stroke(void) { return fixed_line("sk"); }
 

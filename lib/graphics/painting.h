@@ -26,15 +26,21 @@ VELDRIS_INLINE void paint_with(Run &run, const char (&op)[N], int16_t uses_patte
   if (confine) run.line("gr");
 }
 
-// What ps_paint writes, as lines of the caller's run.
-VELDRIS_INLINE void paint(Run &run, ps_paint_kind kind) {
-  if (ps_state.draw_mode != 1) return;
-  run.line("cpxy");
+// The fill or stroke that kind and the painting modes ask for.
+VELDRIS_INLINE void painting(Run &run, ps_paint_kind kind) {
   bool fill = kind == 1 || (kind != 0 && ps_state.fill_mode == 1);
   if (fill)
     paint_with(run, "fill", ps_state.pattern_on_fill, ps_state.pattern_on_stroke);
   else
     paint_with(run, "sk", ps_state.pattern_on_stroke, ps_state.pattern_on_fill);
+}
+
+// What ps_paint writes, as lines of the caller's run: the painting between
+// "cpxy" and "cpm", which keep the current point.
+VELDRIS_INLINE void paint(Run &run, ps_paint_kind kind) {
+  if (ps_state.draw_mode != 1) return;
+  run.line("cpxy");
+  painting(run, kind);
   run.line("cpm");
 }
 

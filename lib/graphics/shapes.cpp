@@ -1,6 +1,8 @@
 // Path operators and the shapes that paint themselves.
 #include "graphics/painting.h"
 
+#include <cmath>
+
 using namespace veldris;
 
 namespace {
@@ -142,25 +144,41 @@ void ps_arc(double x, double y, double a1, double a2, double r) {
 }
 
 void ps_ellipse(double x, double y, double a1, double a2, double rx, double ry, double rot) {
-  // The squeeze is ry/rx one way and rx/ry back: a zero radius would write
-  // an infinite factor.  Such an ellipse has no area and is not drawn.
   if (!finite({x, y, a1, a2, rx, ry, rot})) return;
-  if (rx == 0 || ry == 0) {
+  // A circle squeezed along one axis.  The squeeze stretches the shorter
+  // radius to the longer, so that its factor is at least 1 and never
+  // written as 0; a factor the interpreter cannot hold (a zero radius, or
+  // radii too far apart) is refused.
+  bool tall = std::fabs(ry) >= std::fabs(rx);
+  double radius = tall ? rx : ry;
+  double factor = tall ? ry / rx : rx / ry;
+  if (radius == 0) {
     ps_error = PS_ERR_ARGUMENT;
     return;
   }
-  ps_newpath();
-  ps_translate(x, y, nullptr);
-  ps_rotate(rot, nullptr);
-  ps_scale(1, ry / rx, nullptr);
-  ps_arc(0, 0, a1, a2, rx);
-  ps_scale(1, rx / ry, nullptr);
-  ps_rotate(-rot, nullptr);
-  ps_translate(-x, -y, nullptr);
+  if (!finite({factor})) return;
+  Run run;
+  run.line("np");
+  // The page's matrix waits on the operand stack and is set back after the
+  // arc: the coordinate system comes back exactly, and the painting is made
+  // in the page's own coordinates, the line as wide all round.
+  run.line("matrix currentmatrix");
+  run.operator_line("tr", x, y);
+  run.operator_line("rot", rot);
+  if (tall)
+    run.operator_line("sc", 1.0, factor);
+  else
+    run.operator_line("sc", factor, 1.0);
+  run.operator_line("arc", 0.0, 0.0, radius, a1, a2);
+  run.line("setmatrix");
+  paint(run, 2);
   bool keep = ps_state.keep_path == 1;
-  if (keep) ps_gsave();
-  ps_state.fill_mode == 1 ? ps_fill() : ps_stroke();
-  if (keep) ps_grestore();
+  if (keep) run.line("gs");
+  if (ps_state.fill_mode == 1)
+    run.line("fill");
+  else
+    run.line("sk");
+  if (keep) run.line("gr");
 }
 
 void ps_curve(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
@@ -181,6 +199,9 @@ void ps_polyline(int count, const ps_point *points, int closed) {
     return;
   }
   if (!points_usable(points, count)) return;
+  // It starts at a point of its own, so in automatic mode it is a shape of
+  // its own: a path kept from an earlier painting is not painted with it.
+  if (automatic()) fixed_line("np");
   polygon_path(count, points);
   finish(closed, 2);
 }
@@ -204,6 +225,7 @@ void ps_bezier(double x0, double y0, int count, const ps_point *points, int clos
     return;
   }
   if (!points_usable(points, count) || !finite({x0, y0})) return;
+  if (automatic()) fixed_line("np");
   point_block(points, 0, count);
   count_line(count / 3, {x0, y0}, "bez", "] ");
   finish(closed, 2);

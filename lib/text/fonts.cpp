@@ -40,6 +40,39 @@ void write_selection(const char *name, const double *matrix) {
 
 }  // namespace
 
+double font_height(double size, double height) {
+  // A height of 0 (or written as 0) or below, or beyond a thousand times the
+  // size, means a font as high as it is wide; any other height scales it
+  // vertically.
+  if (height <= 0 || written_as_zero(height) || height > 1000 * size) return size;
+  return height;
+}
+
+bool usable_font_matrix(const double *matrix) {
+  if (!matrix) {
+    ps_error = PS_ERR_ARGUMENT;
+    return false;
+  }
+  if (!finite(matrix, 6)) return false;
+  // A font whose matrix, as written, has no inverse stops the interpreter
+  // at the first text measured or shown in it.
+  // The usual matrix scales only, and then only an element written as 0
+  // makes it singular.
+  bool singular;
+  if (matrix[1] == 0 && matrix[2] == 0) {
+    singular = written_as_zero(matrix[0]) || written_as_zero(matrix[3]);
+  } else {
+    double a = as_written(matrix[0]), b = as_written(matrix[1]), c = as_written(matrix[2]),
+           d = as_written(matrix[3]);
+    singular = a * d - b * c == 0;
+  }
+  if (singular) {
+    ps_error = PS_ERR_ARGUMENT;
+    return false;
+  }
+  return true;
+}
+
 void reselect_font() {
   if (latest_name.size() && latest_name.ok()) write_selection(latest_name.c_str(), latest_matrix);
 }
@@ -49,21 +82,15 @@ void reselect_font() {
 extern "C" {
 
 void ps_font(const char *name, double size, double height) {
-  // A height of 0 or below, or beyond a thousand times the size, means a
-  // font as high as it is wide; any other height scales it vertically.
-  if (height <= 0 || height > 1000 * size) height = size;
+  if (!finite({size, height})) return;
+  height = font_height(size, height);
   if (ps_state.inverted_y) height = 0 - height;
   const double matrix[6] = {size, 0, 0, height, 0, 0};
   ps_font_matrix(name, matrix);
 }
 
 void ps_font_matrix(const char *name, const double *matrix) {
-  if (!valid_font_name(name)) return;
-  if (!matrix) {
-    ps_error = PS_ERR_ARGUMENT;
-    return;
-  }
-  if (!finite(matrix, 6)) return;
+  if (!valid_font_name(name) || !usable_font_matrix(matrix)) return;
   write_selection(name, matrix);
   latest_name.clear();
   latest_name.append(name);

@@ -5,6 +5,12 @@ namespace veldris {
 
 // Whether name can stand in a name literal; sets PS_ERR_ARGUMENT when not.
 bool valid_font_name(const char *name);
+// The height of a font that ps_font selects at size by height.
+double font_height(double size, double height);
+// Whether a font of this matrix can measure and show text: six writable
+// numbers whose 2 by 2 part, as written, has an inverse.  Sets
+// PS_ERR_ARGUMENT when not.
+bool usable_font_matrix(const double *matrix);
 // Writes the latest font selection again, on a page that starts without it.
 void reselect_font();
 

@@ -20,7 +20,12 @@ void ps_paragraph(const char *name, double size, double height, double x, double
   if (missing(text) || !valid_font_name(name) ||
       !finite({size, height, x, y, leading, right}))
     return;
-  if (leading == 0) leading = height;
+  // The font is the one ps_font selects, and it must be usable before
+  // anything is written; a leading of 0 is the font's height.
+  double font_high = font_height(size, height);
+  const double matrix[6] = {size, 0, 0, font_high, 0, 0};
+  if (!usable_font_matrix(matrix)) return;
+  if (leading == 0 || written_as_zero(leading)) leading = font_high;
   if (ps_state.inverted_y) leading = 0 - leading;
   ps_font(name, size, height);
   const double numbers[] = {leading, x, y, right, 0};

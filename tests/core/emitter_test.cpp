@@ -237,9 +237,10 @@ TEST(Emitter, CharactersAndLongLines) {
   std::string written = doc.take();
   EXPECT_EQ(written.size(), huge.size() + 5);
   EXPECT_EQ(written.substr(50000, 3), "x\\(");
-  ps_set_precision(400);
-  ps_op1(1e300, "x");
-  EXPECT_EQ(doc.take().size(), 301 + 1 + 400 + 3);
+  // The widest number: the largest real at the most decimals.
+  ps_set_precision(20);
+  ps_op1(-3.4e38, "x");
+  EXPECT_EQ(doc.take().size(), 40 + 1 + 20 + 3);
 }
 
 TEST(Emitter, FormatArrayIntoTheCallersBuffer) {

@@ -98,7 +98,7 @@ TEST(DemoPages, Graphics) {
                                              "11 sp", "12 sp", "13 sp", "14 sp", "15 sp",
                                              "15 sp"};
   EXPECT_EQ(patterns, expected);
-  EXPECT_EQ(page.count("np"), 1 + 2 + 1 + 3 * 2 + 16);
+  EXPECT_EQ(page.count("np"), 1 + 2 + 1 + 3 + 16);  // one for each ellipse
   EXPECT_EQ(matching(content, " arc").size(), 6u);  // two arcs, a disc, three ellipses
   // The bars grow to the right along the bottom: bar i reaches 36 (i + 1).
   std::vector<std::vector<double>> ink = test::ink_boxes(page.path);

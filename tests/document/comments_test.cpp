@@ -12,11 +12,16 @@ TEST(Comments, CommentLines) {
   Document doc;
   ps_dsc_comment("Title:", "A report");
   ps_dsc_comment("EndProlog", nullptr);
-  ps_dsc_comment(nullptr, "value");
   ps_dsc_comment("EndComments", "");
-  EXPECT_EQ(doc.take(), "%%Title: A report\n%%EndProlog\n%%value\n%%EndComments \n");
-  ps_dsc_comment(nullptr, nullptr);
-  EXPECT_EQ(doc.take(), "%%");
+  EXPECT_EQ(doc.take(), "%%Title: A report\n%%EndProlog\n%%EndComments \n");
+  // Without a keyword nothing is written: "%%" alone would leave the line
+  // open for the next one.
+  for (const char *value : {"value", static_cast<const char *>(nullptr)}) {
+    ps_error = PS_OK;
+    ps_dsc_comment(nullptr, value);
+    EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
+    EXPECT_EQ(doc.take(), "");
+  }
   EXPECT_EQ(ps_state.separator, ' ');
 }
 
@@ -26,7 +31,7 @@ TEST(Comments, LineEndsCannotEndAComment) {
   ps_dsc_comment("For:\n", "y");
   EXPECT_EQ(doc.take(), "%%Title: x (INJECTED) print more end  \n%%For:  y\n");
   ps_page_comment("label\nshowpage");
-  EXPECT_EQ(doc.take(), "%%Page: label showpage 1\n");
+  EXPECT_EQ(doc.take(), "%%Page: (label\\012showpage) 1\n");
 }
 
 TEST(Comments, PageComment) {

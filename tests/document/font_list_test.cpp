@@ -22,8 +22,10 @@ TEST(FontList, NamesInOrderOfFirstUse) {
   for (const char *name : {"Courier", "Helvetica", "Courier", "Times-Roman", "Times",
                            "Helvetica", "Document", "Roman-Bold"})
     ps_font_list_add(&list.text, name);
-  // "Times" stands inside "Times-Roman", "Document" inside the keyword.
-  EXPECT_EQ(list.str(), "%%DocumentFonts: Courier Helvetica Times-Roman Roman-Bold ");
+  // Names are matched whole: "Times" is listed although it stands inside
+  // "Times-Roman", "Document" although it stands inside the keyword.
+  EXPECT_EQ(list.str(),
+            "%%DocumentFonts: Courier Helvetica Times-Roman Times Document Roman-Bold ");
 }
 
 TEST(FontList, LongListsContinueOnNewLines) {

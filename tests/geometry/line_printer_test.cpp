@@ -22,7 +22,7 @@ int lines_per_page() {
 TEST(LinePrinter, TextAreaOfTheDefaultPage) {
   test::Document doc;
   ASSERT_EQ(ps_lp_init(8.5, 11, 1), 1);
-  EXPECT_EQ(ps_error, PS_ERR_SAME_ORIENTATION);  // the page is portrait already
+  EXPECT_EQ(ps_error, PS_OK);  // the page is portrait already: nothing to turn
   EXPECT_EQ(doc.take(), "");
   const ps_lp_state_t &lp = ps_lp_state;
   EXPECT_DOUBLE_EQ(lp.left, 72);
@@ -93,7 +93,7 @@ TEST(LinePrinter, PageSizeOrientationAndLeading) {
   EXPECT_EQ(ps_lp_state.orientation, 1);
   EXPECT_EQ(ps_state.orientation, 1);
   EXPECT_EQ(ps_lp_set_page_size(8.5, 11, 1), 1);
-  EXPECT_EQ(ps_error, PS_ERR_SAME_ORIENTATION);
+  EXPECT_EQ(ps_error, PS_OK);
   // A new leading spaces the next lines but moves no page top.
   doc.take();
   double top = ps_lp_state.top;

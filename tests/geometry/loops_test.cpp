@@ -30,12 +30,15 @@ TEST(Loops, TransformationsAboveTheThreshold) {
       {0.011, 0, 0, 0, 0, "0.011 rot\n"},
       {0, 0.011, 0, 0, 0, "0.011 0.000 tr\n"},
       {0, 0, 0.011, 0, 0, "0.000 0.011 tr\n"},
-      {0, 0, 0, 0.011, 0, "0.011 0.000 sc\n"},
-      {0, 0, 0, 0, 0.011, "0.000 0.011 sc\n"},
+      // An axis whose factor does not matter is left unscaled: never a
+      // singular matrix.
+      {0, 0, 0, 0.011, 0, "0.011 1.000 sc\n"},
+      {0, 0, 0, 0, 0.011, "1.000 0.011 sc\n"},
+      {0, 0, 0, 1.5, 0.005, "1.500 1.000 sc\n"},
       {0, 0, -5, 0, 0, "0.000 -5.000 tr\n"},
       {-30, 0, 0, 0, 0, "-30.000 rot\n"},
-      {0, 0, 0, 0, -1, "0.000 -1.000 sc\n"},
-      {0, 0, 0, 0.5, 0, "0.500 0.000 sc\n"},
+      {0, 0, 0, 0, -1, "1.000 -1.000 sc\n"},
+      {0, 0, 0, 0.5, 0, "0.500 1.000 sc\n"},
       {0, 0, 0, 1, 1, "1.000 1.000 sc\n"},
       {10, 60, 0, 2, 2, "60.000 0.000 tr\n10.000 rot\n2.000 2.000 sc\n"},
   };
@@ -79,12 +82,11 @@ TEST(Loops, FramesLeftOpenAreReleasedByTheNextDocument) {
   ps_init(1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
   EXPECT_EQ(ps_state.loop_depth, 0);
   for (ps_loop_frame *frame : ps_state.loop_frames) EXPECT_EQ(frame, nullptr);
-  // Without a document the loop is still counted and unwound.
+  // Without a document no loop is opened.
   ps_end(0);
   doc.take();
-  EXPECT_EQ(ps_repeat(0, 0, 2, 0, 0, 0, 0, 0), 1);
+  EXPECT_EQ(ps_repeat(0, 0, 2, 0, 0, 0, 0, 0), 0);
   EXPECT_EQ(ps_error, PS_ERR_NOT_OPEN);
-  EXPECT_EQ(ps_state.loop_depth, 1);
-  ps_end_repeat();
   EXPECT_EQ(ps_state.loop_depth, 0);
+  for (ps_loop_frame *frame : ps_state.loop_frames) EXPECT_EQ(frame, nullptr);
 }

@@ -100,13 +100,14 @@ TEST(Painting, ModeSetters) {
   EXPECT_EQ(doc.take(), "");
   EXPECT_EQ(ps_state.pattern, 1);
 
-  // Automatic mode paints the pending path, also when it is on already.
+  // Automatic mode paints the pending path, also when it is on already,
+  // and only when there is one (a current point).
   ps_set_draw_mode(1);
-  EXPECT_EQ(doc.take(), "cpxy\nsk\ncpm\n");
+  EXPECT_EQ(doc.take(), "{cpxy} stopped not {\nsk\ncpm\n} if\n");
   ps_set_fill(1);
   ps_set_draw_mode(0);
   ps_set_draw_mode(1);
-  EXPECT_EQ(doc.take(), "np\ncpxy\nfill\ncpm\n");
+  EXPECT_EQ(doc.take(), "np\n{cpxy} stopped not {\nfill\ncpm\n} if\n");
   ps_set_keep_path(5);
   EXPECT_EQ(ps_state.keep_path, 1);
   ps_set_pattern_use(2, 0);

@@ -65,18 +65,20 @@ TEST(Shapes, LinesInBothDrawModes) {
       {"curve", [] { ps_curve(0, 0, 1, 2, 3, 4, 5, 6); },
        "np\n0.000 0.000 m\n1.000 2.000 3.000 4.000 5.000 6.000 curveto\n" + kStroke,
        "0.000 0.000 m\n1.000 2.000 3.000 4.000 5.000 6.000 curveto\n"},
+      // The polyline and the Bezier chain start a path of their own in
+      // automatic mode, as every shape that begins at a point of its own.
       {"polyline closed", [] { ps_polyline(3, kTriangle, 1); },
-       "[\n72.000 0.000 72.000 72.000 \n]\n2 0.000 0.000 p\nep\n" + kStroke,
+       "np\n[\n72.000 0.000 72.000 72.000 \n]\n2 0.000 0.000 p\nep\n" + kStroke,
        "[\n72.000 0.000 72.000 72.000 \n]\n2 0.000 0.000 p\nep\n"},
       {"polyline one point", [] { ps_polyline(1, kTriangle + 1, 0); },
-       "[\n]\n0 72.000 0.000 p\n" + kStroke, "[\n]\n0 72.000 0.000 p\n"},
+       "np\n[\n]\n0 72.000 0.000 p\n" + kStroke, "[\n]\n0 72.000 0.000 p\n"},
       {"rpolyline", [] { ps_rpolyline(3, kTriangle, 0); },
        "[\n0.000 0.000 72.000 0.000 72.000 72.000 \n]\n3 rp\n" + kStroke,
        "[\n0.000 0.000 72.000 0.000 72.000 72.000 \n]\n3 rp\n"},
       {"rpolyline empty", [] { ps_rpolyline(0, nullptr, 0); }, "[\n]\n0 rp\n" + kStroke,
        "[\n]\n0 rp\n"},
       {"bezier seven points", [] { ps_bezier(9, 8, 7, points(7).data(), 1); },
-       "[\n0.000 0.000 1.000 10.000 2.000 20.000 3.000 30.000 4.000 40.000 \n"
+       "np\n[\n0.000 0.000 1.000 10.000 2.000 20.000 3.000 30.000 4.000 40.000 \n"
        "5.000 50.000 6.000 60.000 \n] 2 9.000 8.000 bez\nep\n" + kStroke,
        "[\n0.000 0.000 1.000 10.000 2.000 20.000 3.000 30.000 4.000 40.000 \n"
        "5.000 50.000 6.000 60.000 \n] 2 9.000 8.000 bez\nep\n"},
@@ -140,15 +142,15 @@ TEST(Shapes, PointBlocksHoldFivePairsALine) {
   }
 }
 
-TEST(Shapes, EllipseOfThirteenLines) {
+TEST(Shapes, EllipseOfElevenLines) {
+  // The page's matrix is kept on the stack and set back after the arc; the
+  // painting is made in the page's own coordinates.
   const std::string automatic =
-      "np\n468.000 648.000 tr\n45.000 rot\n1.000 2.000 sc\nnp\n"
-      "0.000 0.000 36.000 0.000 360.000 arc\ncpxy\nsk\ncpm\n"
-      "1.000 0.500 sc\n-45.000 rot\n-468.000 -648.000 tr\nsk\n";
+      "np\nmatrix currentmatrix\n468.000 648.000 tr\n45.000 rot\n1.000 2.000 sc\n"
+      "0.000 0.000 36.000 0.000 360.000 arc\nsetmatrix\ncpxy\nsk\ncpm\nsk\n";
   const std::string manual =
-      "np\n468.000 648.000 tr\n45.000 rot\n1.000 2.000 sc\n"
-      "0.000 0.000 36.000 0.000 360.000 arc\n"
-      "1.000 0.500 sc\n-45.000 rot\n-468.000 -648.000 tr\nsk\n";
+      "np\nmatrix currentmatrix\n468.000 648.000 tr\n45.000 rot\n1.000 2.000 sc\n"
+      "0.000 0.000 36.000 0.000 360.000 arc\nsetmatrix\nsk\n";
   test::Document doc;
   ps_ellipse(468, 648, 0, 360, 36, 72, 45);
   EXPECT_EQ(doc.take(), automatic);
@@ -160,9 +162,11 @@ TEST(Shapes, EllipseOfThirteenLines) {
   ps_set_fill(1);
   ps_set_keep_path(1);
   ps_ellipse(0, 0, 0, 360, 30, 10, 0);
+  // The shorter radius is stretched to the longer: the factor is 3, not a
+  // rounded third.
   EXPECT_EQ(doc.take(),
-            "np\n0.000 0.000 tr\n0.000 rot\n1.000 0.333 sc\n0.000 0.000 30.000 0.000 360.000 arc\n"
-            "1.000 3.000 sc\n-0.000 rot\n-0.000 -0.000 tr\ngs\nfill\ngr\n");
+            "np\nmatrix currentmatrix\n0.000 0.000 tr\n0.000 rot\n3.000 1.000 sc\n"
+            "0.000 0.000 10.000 0.000 360.000 arc\nsetmatrix\ngs\nfill\ngr\n");
 }
 
 TEST(Shapes, RefusedShapesWriteNothing) {

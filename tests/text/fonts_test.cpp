@@ -68,11 +68,11 @@ TEST(Fonts, ListsFollowSelections) {
   ps_font("Helvetica", 20, 0);
   ps_font("Times-Roman", 10, 0);
   ps_font("Times", 10, 0);
-  EXPECT_EQ(page_fonts(), "%%PageFonts: Courier Helvetica Times-Roman ");
-  EXPECT_EQ(document_fonts(), "%%DocumentFonts: Courier Helvetica Times-Roman ");
+  EXPECT_EQ(page_fonts(), "%%PageFonts: Courier Helvetica Times-Roman Times ");
+  EXPECT_EQ(document_fonts(), "%%DocumentFonts: Courier Helvetica Times-Roman Times ");
   ps_end_page();
   // The page list is not emptied by a page end.
-  EXPECT_NE(doc.take().find("%%PageFonts: Courier Helvetica Times-Roman \nshowpage\n"),
+  EXPECT_NE(doc.take().find("%%PageFonts: Courier Helvetica Times-Roman Times \nshowpage\n"),
             std::string::npos);
 
   test::Document plain;

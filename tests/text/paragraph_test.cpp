@@ -48,8 +48,9 @@ TEST(Paragraph, LeadingAndAxis) {
   test::Document doc;
   ps_paragraph("Helvetica", 14, 14, 10, 20, 0, 300, 'c', "x");
   EXPECT_EQ(doc.take_lines()[1], "14.000 10.000 20.000 300.000 0.000 (pc) pardef");
+  // Height 0 is the size, and leading 0 that height.
   ps_paragraph("Helvetica", 14, 0, 10, 20, 0, 300, 'r', "x");
-  EXPECT_EQ(doc.take_lines()[1], "0.000 10.000 20.000 300.000 0.000 (pr) pardef");
+  EXPECT_EQ(doc.take_lines()[1], "14.000 10.000 20.000 300.000 0.000 (pr) pardef");
   ps_invert_y(792);
   doc.take();
   ps_paragraph("Helvetica", 14, 14, 10, 20, 0, 300, 'l', "x");
