@@ -97,6 +97,9 @@ int ps_lp_init(double width, double height, int orientation) {
   ps_lp_set_page_size(width, height, orientation);
   ps_lp_set_leading(kDefaultLeading);
   ps_lp_set_margins(1, 1, 1, 1);
+  // Ready: the error word tells of nothing but a write of this call that
+  // failed.
+  if (ps_error != PS_ERR_WRITE) ps_error = PS_OK;
   return 1;
 }
 
