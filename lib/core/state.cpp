@@ -5,6 +5,7 @@
 #include "core/number_format.h"
 
 #include <cstdint>
+#include <cstring>
 
 using namespace veldris;
 
@@ -74,7 +75,17 @@ void ps_set_precision(int n) {
   ps_state.precision = static_cast<int16_t>(n);
 }
 
-void ps_set_eoj_char(int c) { ps_state.eoj_char = static_cast<unsigned char>(c); }
+void ps_set_eoj_char(int c) {
+  // The character stands after the trailer, outside any comment: only one
+  // the interpreter passes over can stand there.  That is the end-of-job
+  // control character (4) and the white-space characters; 0 writes none.
+  auto low = static_cast<unsigned char>(c);
+  if (low != 0 && low != 4 && low != ' ' && !std::strchr("\t\n\f\r", low)) {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
+  ps_state.eoj_char = low;
+}
 
 void ps_set_keep_path(int flag) { ps_state.keep_path = flag ? 1 : 0; }
 

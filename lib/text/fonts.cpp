@@ -74,7 +74,14 @@ bool usable_font_matrix(const double *matrix) {
 }
 
 void reselect_font() {
-  if (latest_name.size() && latest_name.ok()) write_selection(latest_name.c_str(), latest_matrix);
+  // Written at the precision of now, the latest matrix may have no inverse
+  // any more (a size of 0.0004 written with no decimals): the page keeps
+  // the font in force then.
+  int16_t error = ps_error;
+  bool usable = usable_font_matrix(latest_matrix);
+  ps_error = error;
+  if (latest_name.size() && latest_name.ok() && usable)
+    write_selection(latest_name.c_str(), latest_matrix);
 }
 
 }  // namespace veldris

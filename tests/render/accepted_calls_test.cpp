@@ -276,7 +276,11 @@ const Row kRows[] = {
      [] {
        EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [] { ps_line(0, 0, 1e39, 10); }));
        EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [] { ps_moveto(-1e39, 10); }));
+       // The interpreter reads the largest real; the pixel lock would turn
+       // it into device coordinates beyond the reals.
+       ps_set_pixel_lock(0);
        ps_line(0, 0, 3.4e38, 10);
+       EXPECT_EQ(ps_error, PS_OK);
      },
      [](const Rendered &) {}},
     {20, "fonts and paragraphs of size 0",
