@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -50,6 +51,11 @@ struct Job {
 // page end.
 std::string random_document(uint64_t seed, std::vector<std::string> &calls) {
   test::SeededChoices choices(seed);
+  // The dash table and the listing's geometry outlive documents: the other
+  // tests find them as they were.
+  ps_dash_entry dashes[PS_DASH_PATTERNS];
+  std::copy(ps_dash_table, ps_dash_table + PS_DASH_PATTERNS, dashes);
+  const ps_lp_state_t listing = ps_lp_state;
   test::reset_library();
   ps_set_writer(test::capture_writer);
   ps_set_output("/dev/null");  // no listing may open a file of its own
@@ -60,6 +66,8 @@ std::string random_document(uint64_t seed, std::vector<std::string> &calls) {
   ps_end(static_cast<int>(choices.below(2)));
   std::string text = test::captured;
   test::reset_library();
+  std::copy(dashes, dashes + PS_DASH_PATTERNS, ps_dash_table);
+  ps_lp_state = listing;
   return text;
 }
 
