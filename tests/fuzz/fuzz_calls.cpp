@@ -1,11 +1,21 @@
 // libFuzzer target: the input is read as a sequence of public calls with
 // their arguments.  Documents are opened and ended as the input says, on a
 // writer that keeps nothing (or one that fails), never on a file.
+//
+// With VELDRIS_FUZZ_GHOSTSCRIPT set in the environment the input instead
+// chooses a sequence of the drawing-level calls (as the randomized test
+// makes them), and the document goes through Ghostscript: a PostScript
+// error prints the calls and stops the fuzzer as a crash would.
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "random_calls.h"
 #include "veldris.h"
 
 namespace {
@@ -207,9 +217,77 @@ void run(Input &in) {
   }
 }
 
+// The input's bytes as the choices of a random sequence; zeros once they
+// are used up.
+class ByteChoices : public test::Choices {
+ public:
+  ByteChoices(const uint8_t *data, size_t size) : data_(data), size_(size) {}
+  uint32_t next() override {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | (at_ < size_ ? data_[at_++] : 0);
+    return v;
+  }
+
+ private:
+  const uint8_t *data_;
+  size_t size_, at_ = 0;
+};
+
+std::string document;
+int keep(const char *text) {
+  document += text;
+  return 0;
+}
+
+// The document of the input's calls through Ghostscript, as a printer at
+// 600 dpi would take it.
+int run_through_ghostscript(const uint8_t *data, size_t size) {
+  ByteChoices choices(data, size);
+  document.clear();
+  ps_set_writer(keep);
+  ps_set_output("/dev/null");
+  ps_init(1, static_cast<int>(choices.below(2)), "Fuzz", nullptr, nullptr, nullptr, nullptr,
+          nullptr, 0);
+  std::vector<std::string> calls;
+  test::random_calls(choices, static_cast<int>(size / 4 < 300 ? size / 4 : 300), calls);
+  ps_end(static_cast<int>(choices.below(2)));
+  ps_set_writer(nullptr);
+  ps_set_precision(3);
+  ps_set_output(nullptr);
+
+  char path[] = "/tmp/veldris-fuzz-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return 0;
+  bool written = write(fd, document.data(), document.size()) ==
+                 static_cast<ssize_t>(document.size());
+  close(fd);
+  std::string command = std::string("gs -q -dSAFER -dBATCH -dNOPAUSE -r600 -sDEVICE=nullpage ") +
+                        path + " 2>&1 </dev/null";
+  std::string report;
+  int status = -1;
+  if (written) {
+    if (FILE *gs = popen(command.c_str(), "r")) {
+      char chunk[4096];
+      size_t n;
+      while ((n = std::fread(chunk, 1, sizeof chunk, gs)) > 0) report.append(chunk, n);
+      status = pclose(gs);
+    }
+  }
+  unlink(path);
+  if (status != 0 || report.find("Error") != std::string::npos) {
+    std::fprintf(stderr, "Ghostscript (status %d) reports:\n%s\nafter these calls:\n", status,
+                 report.substr(0, 2000).c_str());
+    for (const std::string &call : calls) std::fprintf(stderr, "  %s;\n", call.c_str());
+    std::abort();
+  }
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static const bool through_ghostscript = std::getenv("VELDRIS_FUZZ_GHOSTSCRIPT") != nullptr;
+  if (through_ghostscript) return run_through_ghostscript(data, size);
   Input in(data, size);
   // Half the inputs start on the library's file writer (to /dev/null).
   bool to_file = size > 0 && data[0] % 2;
