@@ -14,7 +14,15 @@
  * Throughout: a call made with no document open writes nothing and sets
  * PS_ERR_NOT_OPEN; an output that refuses a text sets PS_ERR_WRITE; a NULL
  * where a call needs a text, a matrix or points, or a number that is not
- * finite, makes the call write nothing and set PS_ERR_ARGUMENT.
+ * finite or lies beyond the interpreter's reals (single precision, about
+ * 3.4e38 in magnitude), makes the call write nothing and set
+ * PS_ERR_ARGUMENT.  What a call cannot write as valid PostScript it
+ * refuses, writing nothing.  Two limits are the interpreter's and the
+ * device's, which the library cannot know: a point, radius or font whose
+ * size on the device exceeds the interpreter's device coordinates (in
+ * Ghostscript about 8 million device pixels for arcs and glyphs; with the
+ * pixel lock on, any coordinate is taken to the device), and arc angles
+ * beyond about 1e9 degrees.
  *
  * The library keeps one global state and is not safe for concurrent use.
  * C++ programs may use veldris.hpp, a header-only face over these calls.
@@ -205,10 +213,17 @@ VELDRIS_API void ps_set_writer(ps_writer_fn writer);
  * tokens before them, as ever. */
 VELDRIS_API void ps_set_sink(ps_sink_fn sink, void *context);
 
-/* Decimals of every number written from now on (kept across documents). */
+/* Decimals of every number written from now on (kept across documents);
+ * a negative n gives 6.  More than 20 is refused with PS_ERR_ARGUMENT (the
+ * interpreter's scanner takes no numbers that long). */
 VELDRIS_API void ps_set_precision(int n);
 
-/* End-of-job character written after the trailer (low 8 bits; 0 gives none). */
+/* End-of-job character written after the trailer (low 8 bits; 0 gives none).
+ * It stands outside any comment, so only a character the interpreter passes
+ * over is taken: 4 (the end-of-job control character) or a white-space
+ * character (tab, line feed, form feed, carriage return, blank); another is
+ * refused with PS_ERR_ARGUMENT.  ps_init resets it to 4 with the other
+ * modes: set it after ps_init, not before. */
 VELDRIS_API void ps_set_eoj_char(int c);
 
 /* 1: every automatic fill and stroke is bracketed by "gs" and "gr", so the
@@ -218,31 +233,41 @@ VELDRIS_API void ps_set_keep_path(int flag);
 /* Whether strokes and fills use the current fill pattern (1 yes). */
 VELDRIS_API void ps_set_pattern_use(int on_stroke, int on_fill);
 
-/* 1: shapes paint themselves (the pending path is painted now);
- * 0: the caller paints ("np" is written).  Other values change nothing. */
+/* 1: shapes paint themselves (the pending path is painted now, when there
+ * is one: "{cpxy} stopped not { painting cpm } if");
+ * 0: the caller paints ("np" is written).  Other values change nothing.
+ * Either switch is valid with or without a current point. */
 VELDRIS_API void ps_set_draw_mode(int mode);
 
 /* 1: closed shapes are filled; 0: they are stroked. */
 VELDRIS_API void ps_set_fill(int mode);
 
 /* Selects fill pattern n (0 to 15) for later paintings; going back to the
- * solid pattern 1 writes "1 sp" at once. */
+ * solid pattern 1 writes "1 sp" at once.  Another n is refused with
+ * PS_ERR_ARGUMENT: the pattern is unchanged and nothing is written. */
 VELDRIS_API void ps_set_pattern(int n);
 
 /* Writes "/pxlk n def": 1 snaps coordinates to the device pixel grid, 0 not.
  * Returns 1 when written, 0 when not. */
 VELDRIS_API int ps_set_pixel_lock(int n);
 
-/* Copies printed of every later page of the open document. */
+/* Copies printed of every later page of the open document, 0 to 32767;
+ * another n is refused with PS_ERR_ARGUMENT and changes nothing. */
 VELDRIS_API void ps_set_copies(int n);
 
 /* Ends the page: "/#copies n def", the page font list, "showpage".
- * Returns 1 when "showpage" was written, 0 when not. */
+ * Returns 1 when "showpage" was written, 0 when not.  The interpreter
+ * begins the next page in portrait with the Y axis up; when the library's
+ * orientation or axis is another, the next page is turned and flipped again
+ * before its first token (after its comments), so that the page and the
+ * flags agree.  The flags keep their meaning across page ends. */
 VELDRIS_API int ps_end_page(void);
 
-/* Ends the document: a page end when end_page is nonzero, the trailer, the
- * end-of-job character; closes the output.  Sets PS_ERR_WRITE when closing
- * reports a failure (a full disk, a spooler that exits with an error). */
+/* Ends the document: closes the repeat loops left open, a page end when
+ * end_page is nonzero, the trailer, the end-of-job character; closes the
+ * output.  Sets PS_ERR_WRITE when closing reports a failure (a full disk, a
+ * spooler that exits with an error), else PS_ERR_LOOPS_LEFT_OPEN when it
+ * had loops to close. */
 VELDRIS_API void ps_end(int end_page);
 
 /* ------------------------------------------------------------------------
@@ -301,12 +326,18 @@ VELDRIS_API char *ps_format_array(const double *values, int count, char *out,
 VELDRIS_API void ps_write_header(const char *extra_comments);
 
 /* Writes "%%Page: label n" for the page being begun; without a label the
- * page number stands in its place.  Labels are cut to 244 characters. */
+ * page number stands in its place.  A label that is not one word of
+ * printable ASCII without parentheses and backslashes is written as a
+ * string in parentheses, "(a label)", with \( \) \\ and octal escapes
+ * (\012) for the bytes that are not printable ASCII, as page tools read it.
+ * Labels are cut to 244 characters. */
 VELDRIS_API void ps_page_comment(const char *label);
 
 /* Sets the bounding box the trailer reports (points; default 0 0 612 792).
  * A document whose box stands in its header (ps_set_header_bbox) reports
  * none there: this call then changes nothing that is written. */
+ * A number that is not finite or beyond the single-precision range the box
+ * is kept in is refused with PS_ERR_ARGUMENT; the box is unchanged. */
 VELDRIS_API void ps_set_bbox(double llx, double lly, double urx, double ury);
 
 /* Called before ps_init: the next document, when it is structured, carries
@@ -322,12 +353,15 @@ VELDRIS_API void ps_set_header_bbox(double llx, double lly, double urx, double u
  * document fonts, the bounding box in whole points and at full precision. */
 VELDRIS_API void ps_write_trailer(void);
 
-/* Writes one comment line "%%keyword value".  A line end inside keyword or
- * value is written as a blank, so the comment cannot end early. */
+/* Writes one comment line "%%keyword value" ("%%keyword" when value is
+ * NULL).  A line end inside keyword or value is written as a blank, so the
+ * comment cannot end early.  A NULL keyword is refused with
+ * PS_ERR_ARGUMENT and writes nothing. */
 VELDRIS_API void ps_dsc_comment(const char *keyword, const char *value);
 
 /* Adds a font name to a font list (&ps_state.page_fonts or
- * &ps_state.document_fonts) unless the list already contains it. */
+ * &ps_state.document_fonts) unless the list already holds that name as a
+ * whole entry ("Helvetica" is added after "Helvetica-Bold"). */
 VELDRIS_API void ps_font_list_add(char **list, const char *name);
 
 /* Last occurrence of pattern in text, or NULL. */
@@ -403,15 +437,23 @@ VELDRIS_API void ps_filled_rectangle(double x1, double y1, double x2, double y2)
 /* Counter-clockwise arc about (x, y) from angle a1 to a2; the radius last. */
 VELDRIS_API void ps_arc(double x, double y, double a1, double a2, double r);
 /* Elliptical arc about (x, y) with radii rx, ry, turned by rot degrees; it
- * paints itself by the fill mode in every draw mode.  A zero radius is
- * refused with PS_ERR_ARGUMENT and writes nothing. */
+ * paints itself by the fill mode in every draw mode.  The arc is a circle of
+ * the shorter radius stretched to the longer one, so the stretch is at
+ * least 1; the page's matrix is kept ("matrix currentmatrix") and set back
+ * ("setmatrix") before the painting, so the coordinate system after the
+ * call is exactly the one before it and the line is as wide all round.  A
+ * zero radius, or radii whose ratio cannot be written, is refused with
+ * PS_ERR_ARGUMENT and writes nothing. */
 VELDRIS_API void ps_ellipse(double x, double y, double a1, double a2, double rx, double ry,
                             double rot);
 /* Cubic Bezier curve from (x0, y0) through two control points to (x3, y3). */
 VELDRIS_API void ps_curve(double x0, double y0, double x1, double y1, double x2, double y2,
                           double x3, double y3);
 /* Polyline through count points (at least 1; fewer is refused with
- * PS_ERR_ARGUMENT), closed when closed is nonzero. */
+ * PS_ERR_ARGUMENT), closed when closed is nonzero.  In automatic mode it
+ * starts a new path, as the other shapes that begin at a point of their own
+ * do (ps_bezier too), so a path kept by ps_set_keep_path is not painted
+ * with it. */
 VELDRIS_API void ps_polyline(int count, const ps_point *points, int closed);
 /* Polyline of count displacements from the current point (0 or more). */
 VELDRIS_API void ps_rpolyline(int count, const ps_point *points, int closed);
@@ -428,10 +470,12 @@ VELDRIS_API void ps_clip_polygon(int count, const ps_point *points);
 
 /* In automatic draw mode: "cpxy", the fill or stroke that kind (0 stroke,
  * 1 fill, 2 by the fill mode) and the painting modes ask for, "cpm".
- * Writes nothing in manual mode. */
+ * Writes nothing in manual mode.  Like ps_lineto it needs a current point
+ * (a path to paint), which the library does not track. */
 VELDRIS_API void ps_paint(ps_paint_kind kind);
 
-/* Writes "n sp": installs fill pattern n (0 white to 1 black; 0 to 15). */
+/* Writes "n sp": installs fill pattern n (0 white to 1 black; 0 to 15).
+ * Another n is refused with PS_ERR_ARGUMENT: returns 0, writes nothing. */
 VELDRIS_API int ps_setpattern(int n);
 VELDRIS_API int ps_stroke(void); /* sk */
 VELDRIS_API int ps_fill(void);   /* fill */
@@ -453,12 +497,17 @@ typedef struct ps_dash_entry {
 VELDRIS_API extern ps_dash_entry ps_dash_table[PS_DASH_PATTERNS];
 
 /* Writes the setdash line of entry index (0 to 9) with every length times
- * scale; another index writes nothing. */
+ * scale; another index writes nothing.  A scale of 0 or below, or not
+ * finite, and an entry that ps_setdash refuses, are refused with
+ * PS_ERR_ARGUMENT and write nothing. */
 VELDRIS_API void ps_set_dash(int index, double scale, double offset);
 /* Stores up to six lengths into entry index.  Returns 1 stored, 0 refused
  * (index outside 0 to 9). */
 VELDRIS_API int ps_define_dash(int index, const double *lengths, int count);
-/* Writes "[ l1 l2 ... ] offset setdash".  Result as ps_emit. */
+/* Writes "[ l1 l2 ... ] offset setdash".  Result as ps_emit.  A negative
+ * length, or lengths that are all 0 as written, are refused with
+ * PS_ERR_ARGUMENT (the interpreter takes neither); no lengths is the solid
+ * line. */
 VELDRIS_API int ps_setdash(const double *lengths, int count, double offset);
 
 /* ------------------------------------------------------------------------
@@ -468,7 +517,10 @@ VELDRIS_API int ps_setdash(const double *lengths, int count, double offset);
 /* Turns the page to portrait (mode 1) or landscape (mode 2); width and
  * height are those of the page in the new orientation (792, 612 for
  * landscape letter).  The mode in force already: PS_ERR_SAME_ORIENTATION;
- * another mode: PS_ERR_ARGUMENT; nothing is written then. */
+ * another mode: PS_ERR_ARGUMENT; nothing is written then.  The orientation
+ * holds across page ends (ps_end_page); a loop's end brings back the
+ * orientation and axis from before the loop, as its "gr" brings back the
+ * page's matrix. */
 VELDRIS_API void ps_set_orientation(double width, double height, int mode);
 
 /* Toggles the inverted Y axis (y counted down from the top edge; height is
@@ -504,14 +556,18 @@ VELDRIS_API extern ps_lp_state_t ps_lp_state;
 
 /* Starts the mode on a page of width by height inches, orientation 1
  * portrait or 2 landscape, with 1-inch margins and a leading of 1/6 inch.
- * Opens a document when none is open.  Returns 1 ready, 0 when no document
- * could be opened (PS_ERR_NOT_OPEN). */
+ * Opens a document when none is open.  Returns 1 ready (the error word 0
+ * unless one of its writes failed), 0 when no document could be opened
+ * (PS_ERR_NOT_OPEN) or a size cannot be written (PS_ERR_ARGUMENT). */
 VELDRIS_API int ps_lp_init(double width, double height, int orientation);
 VELDRIS_API int ps_lp_init_default(void); /* 8.5 by 11 inches, portrait */
 
 /* Changes the page size and orientation (another orientation than 2 is
- * portrait) and computes the text area anew.  Returns 0 without a document
- * (PS_ERR_NOT_OPEN). */
+ * portrait) and computes the text area anew; the page is turned only when
+ * the orientation changes.  Returns 0 without a document (PS_ERR_NOT_OPEN)
+ * and for a size that cannot be written (PS_ERR_ARGUMENT).  The margins,
+ * the leading and the position refuse such numbers the same way and keep
+ * what they held. */
 VELDRIS_API int ps_lp_set_page_size(double width, double height, int orientation);
 VELDRIS_API void ps_lp_set_margins(double left, double top, double right, double bottom);
 VELDRIS_API void ps_lp_set_leading(double leading);
@@ -538,11 +594,16 @@ VELDRIS_API void ps_lp_end(int form_feed);
 
 /* Opens a loop block at origin (x, y); per pass: rotate by angle, translate
  * by (dx, dy), scale by (sx, sy), each only when its magnitude exceeds 0.01
- * (pass 0 and 0 for no scaling).  Returns 1 opened, 0 refused (nine loops
- * open already, or no memory). */
+ * (pass 0 and 0 for no scaling).  When one scale factor matters, an axis
+ * whose factor does not (or is written as 0) is left unscaled: "1.500
+ * 1.000 sc", never a singular matrix.  Returns 1 opened, 0 refused: no
+ * document (PS_ERR_NOT_OPEN, nothing changed), a negative count
+ * (PS_ERR_ARGUMENT, nothing written), nine loops open already, or no
+ * memory. */
 VELDRIS_API int ps_repeat(double x, double y, int count, double angle, double dx, double dy,
                           double sx, double sy);
-/* Closes the innermost open loop; the current point is its origin after. */
+/* Closes the innermost open loop; the current point is its origin after,
+ * and the orientation and axis are those from before the loop. */
 VELDRIS_API void ps_end_repeat(void);
 
 /* ------------------------------------------------------------------------
@@ -553,10 +614,15 @@ VELDRIS_API void ps_end_repeat(void);
  * to size): "[ size 0 0 height 0 0 ]  /name ssf", mirrored when the Y axis is
  * inverted, and records the name in the font lists.  A name that is NULL or
  * holds a blank, a control character or one of ()<>[]{}/% is refused with
- * PS_ERR_ARGUMENT: nothing is written or recorded. */
+ * PS_ERR_ARGUMENT: nothing is written or recorded.  So is a size or height
+ * that is not finite, and a size written as 0 (a font of no size has no
+ * inverse matrix, and the interpreter stops at its first text); a height
+ * written as 0 means equal to size. */
 VELDRIS_API void ps_font(const char *name, double size, double height);
 
-/* As ps_font with a font matrix of six doubles given by the caller. */
+/* As ps_font with a font matrix of six doubles given by the caller.  A
+ * matrix whose 2 by 2 part, as written, has no inverse is refused with
+ * PS_ERR_ARGUMENT. */
 VELDRIS_API void ps_font_matrix(const char *name, const double *matrix);
 
 /* Single font operators; they record nothing.  Result as ps_emit. */
@@ -585,10 +651,12 @@ VELDRIS_API int ps_text_rotfit(double x, double y, int align, double width, doub
  * ------------------------------------------------------------------------ */
 
 /* Sets text in the column from x to right, its first baseline one leading
- * below y (leading 0: the height), in font name at size by height, aligned
- * 'l', 'c', 'r' or 'j' (justified; the last line left).  The printer breaks
- * the lines.  Another alignment, a refused font name or a number that is not
- * finite: PS_ERR_ARGUMENT, nothing written. */
+ * below y, in font name at size by height, aligned 'l', 'c', 'r' or 'j'
+ * (justified; the last line left).  Height 0 means the size and leading 0
+ * the height (as ps_font takes them), so ps_paragraph(font, 10, 0, ..., 0,
+ * ...) sets lines 10 points apart.  The printer breaks the lines.  Another
+ * alignment, a font ps_font refuses or a number that cannot be written:
+ * PS_ERR_ARGUMENT, nothing written. */
 VELDRIS_API void ps_paragraph(const char *name, double size, double height, double x,
                               double y, double leading, double right, int alignment,
                               const char *text);
