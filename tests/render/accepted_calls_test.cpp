@@ -78,6 +78,9 @@ const Row kRows[] = {
        EXPECT_NEAR(one[0].x0, 540, 1);
        EXPECT_NEAR(three[0].x0, 72, 1);  // portrait again, on the sheet
        EXPECT_NEAR(three[0].y0, 72, 1);
+       // The page's own comment comes before its set-up.
+       EXPECT_NE(r.text.find("showpage\n%%Page: 2 2\n612.000 0.000 tr\n90.000 rot\n"),
+                 std::string::npos);
      }},
     {2, "inverted axis, a shape, page end, the same shape",
      [] {
@@ -314,21 +317,106 @@ const Row kRows[] = {
      }},
 };
 
+// Faults of the same kind found while the rows above were mended.
+const ps_point kCurve[] = {{320, 300}, {380, 300}, {400, 350}};
+const double kNoInverse[] = {1, 2, 2, 4, 0, 0};
+
+const Row kFound[] = {
+    {1, "an end-of-job character that starts a string",
+     [] {
+       EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [] { ps_set_eoj_char('('); }));
+       EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [] { ps_set_eoj_char('a'); }));
+       EXPECT_EQ(ps_state.eoj_char, 4);
+       ps_set_eoj_char('\n');
+       ps_set_eoj_char(0x104);
+       EXPECT_EQ(ps_state.eoj_char, 4);
+     },
+     [](const Rendered &r) { EXPECT_EQ(r.text.substr(r.text.size() - 2), "\x04 "); }},
+    {2, "a precision of 400",
+     [] {
+       EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [] { ps_set_precision(400); }));
+       EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [] { ps_set_precision(21); }));
+       EXPECT_EQ(ps_state.precision, 3);
+       ps_line(0, 0, 100, 100);
+     },
+     [](const Rendered &r) {
+       EXPECT_NE(r.text.find("\n100.000 100.000 lto\n"), std::string::npos);
+     }},
+    {3, "a font matrix without inverse, then text",
+     [] {
+       EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [] { ps_font_matrix("Helvetica", kNoInverse); }));
+       ps_text(72, 72, 'l', "text");
+     },
+     [](const Rendered &r) { EXPECT_EQ(runs_of(r, "text").size(), 1u); }},
+    {4, "a listing's page break after the precision dropped below its font's size",
+     [] {
+       ps_lp_init(8.5, 11, 1);
+       ps_set_precision(4);
+       ps_font("Courier", 0.0004, 0);
+       ps_set_precision(0);
+       ps_lp_form_feed();
+       ps_lp_print('l', "next");  // the page keeps the font in force
+     },
+     [](const Rendered &r) {
+       EXPECT_EQ(r.text.find("[ 0 0 0 0 0 0 ]"), std::string::npos);
+     }},
+    {5, "a loop whose body turns the page",
+     [] {
+       ps_repeat(0, 0, 1, 0, 0, 0, 0, 0);
+       ps_set_orientation(792, 612, 2);
+       ps_end_repeat();
+       EXPECT_EQ(ps_state.orientation, 1);  // as the loop's "gr" left the page
+       ps_text(72, 72, 'l', "after");
+     },
+     [](const Rendered &r) {
+       std::vector<test::TextRun> after = runs_of(r, "after");
+       ASSERT_EQ(after.size(), 1u);
+       EXPECT_NEAR(after[0].x0, 72, 1);
+       EXPECT_NEAR(after[0].y0, 72, 1);
+     }},
+    {6, "a kept rectangle, then a filled Bezier chain",
+     [] {
+       ps_set_keep_path(1);
+       ps_rectangle(100, 100, 200, 200);
+       ps_set_fill(1);
+       ps_bezier(300, 300, 3, kCurve, 1);
+     },
+     [](const Rendered &r) { EXPECT_FALSE(test::raster(r.path, 72).black(150, 150)); }},
+    {7, "listing margins, leading and position that are not numbers",
+     [] {
+       ps_lp_init(8.5, 11, 1);
+       EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [] { ps_lp_set_margins(kNaN, 1, 1, 1); }));
+       EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [] { ps_lp_set_leading(kInfinity); }));
+       EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [] { ps_lp_set_position(kNaN, 100); }));
+       EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [] { EXPECT_EQ(ps_lp_init(kNaN, 11, 1), 0); }));
+       ps_lp_print('l', "listed");
+     },
+     [](const Rendered &r) {
+       std::vector<test::TextRun> listed = runs_of(r, "listed");
+       ASSERT_EQ(listed.size(), 1u);
+       EXPECT_NEAR(listed[0].x0, 72, 1);
+     }},
+};
+
+void run_row(const Row &row) {
+  SCOPED_TRACE("row " + std::to_string(row.number) + ": " + row.calls);
+  test::TempDir dir;
+  Rendered r;
+  r.text = test::whole_document(1, row.body);
+  r.path = dir.file("row.ps");
+  test::write_file(r.path, r.text);
+  ASSERT_EQ(test::render_errors(r.path), "");
+  row.check(r);
+}
+
 }  // namespace
 
 TEST(AcceptedCalls, EveryRowPrintsAndShowsWhatItAsks) {
-  // One row's failure ends that row only.
-  auto run_row = [](const Row &row) {
-    SCOPED_TRACE("row " + std::to_string(row.number) + ": " + row.calls);
-    test::TempDir dir;
-    Rendered r;
-    r.text = test::whole_document(1, row.body);
-    r.path = dir.file("row.ps");
-    test::write_file(r.path, r.text);
-    ASSERT_EQ(test::render_errors(r.path), "");
-    row.check(r);
-  };
-  for (const Row &row : kRows) run_row(row);
+  for (const Row &row : kRows) run_row(row);  // a failure ends its row only
+}
+
+TEST(AcceptedCalls, FaultsOfTheSameKind) {
+  for (const Row &row : kFound) run_row(row);
 }
 
 TEST(AcceptedCalls, RepeatWithoutADocumentOpensNoLoop) {
