@@ -335,7 +335,7 @@ VELDRIS_API void ps_page_comment(const char *label);
 
 /* Sets the bounding box the trailer reports (points; default 0 0 612 792).
  * A document whose box stands in its header (ps_set_header_bbox) reports
- * none there: this call then changes nothing that is written. */
+ * none there: this call then changes nothing that is written.
  * A number that is not finite or beyond the single-precision range the box
  * is kept in is refused with PS_ERR_ARGUMENT; the box is unchanged. */
 VELDRIS_API void ps_set_bbox(double llx, double lly, double urx, double ury);

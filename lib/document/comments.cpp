@@ -167,13 +167,11 @@ void ps_page_comment(const char *label) {
 }
 
 void ps_set_bbox(double llx, double lly, double urx, double ury) {
-  // The box is kept in single precision and written as numbers the
-  // interpreter reads: anything else would make the trailer's box unreadable.
-  if (!finite({llx, lly, urx, ury})) return;
-  ps_state.bbox[0] = static_cast<float>(llx);
-  ps_state.bbox[1] = static_cast<float>(lly);
-  ps_state.bbox[2] = static_cast<float>(urx);
-  ps_state.bbox[3] = static_cast<float>(ury);
+  // The box is kept in single precision: a value beyond it, or not finite,
+  // would make the trailer's box unreadable.
+  const double box[4] = {llx, lly, urx, ury};
+  if (!box_values(box)) return;
+  for (int i = 0; i < 4; ++i) ps_state.bbox[i] = static_cast<float>(box[i]);
 }
 
 void ps_set_header_bbox(double llx, double lly, double urx, double ury) {
