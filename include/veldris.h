@@ -147,6 +147,12 @@ typedef struct ps_state_record {
    * axis call gave it (792 at the start of a document): every new page is
    * turned and flipped again by it, so that it agrees with the flags. */
   double page_height;
+
+
+  /* Text */
+  uint8_t text_bytes;     /* 1: a text's bytes are the font's own codes, not UTF-8 */
+  uint8_t printer_safe;   /* 1: only glyphs that printers' standard fonts have */
+  int32_t replaced_chars; /* characters printed as the replacement glyph in this document */
 } ps_state_t;
 
 VELDRIS_API extern ps_state_t ps_state;
@@ -660,6 +666,54 @@ VELDRIS_API int ps_text_rotfit(double x, double y, int align, double width, doub
 VELDRIS_API void ps_paragraph(const char *name, double size, double height, double x,
                               double y, double leading, double right, int alignment,
                               const char *text);
+
+/* ------------------------------------------------------------------------
+ * Unicode text and font metrics
+ *
+ * Every call that prints a text (ps_show, ps_charpath, the ps_text family,
+ * ps_paragraph, ps_lp_print) takes UTF-8: each character is shown with the
+ * glyph the current font has for it.  Bytes that are not UTF-8 are taken as
+ * Latin-1, one byte a character.  A character the font lacks gets a sound
+ * substitute (a no-break space a space, a typographic space a move of its
+ * width, Greek and mathematical signs from Symbol) or else the replacement
+ * glyph, a lozenge, and is counted.  A text of ASCII only is written as it
+ * stands, byte for byte.
+ * ------------------------------------------------------------------------ */
+
+/* 1: a text's bytes are codes of the current font, written as they stand
+ * (for a font's own codes, such as Symbol's); 0 (the start): UTF-8.  Kept
+ * across documents. */
+VELDRIS_API void ps_set_text_bytes(int flag);
+
+/* 1: only the glyphs that the standard fonts of PostScript printers have
+ * (ASCII, Latin-1, Windows-1252's extras, the Central European, Baltic and
+ * Turkish letters, Romanian's comma-below letters, the euro sign; Symbol
+ * and Dingbats whole); the others are substituted.  0 (the start): every
+ * glyph of the interpreter's standard fonts.  Kept across documents. */
+VELDRIS_API void ps_set_printer_safe(int flag);
+
+/* The characters printed as the replacement glyph since the document was
+ * opened. */
+VELDRIS_API long ps_replaced_chars(void);
+
+/* The width of text in font name at size, as the interpreter will show it
+ * with the current settings (substitutes included), in the units of size.
+ * An unknown font or a NULL text: PS_ERR_ARGUMENT and -1. */
+VELDRIS_API double ps_text_width(const char *name, double size, const char *text);
+
+/* Font-wide metrics, in the units of the size: descent and the bounding
+ * box's lower edge are negative below the baseline. */
+typedef struct ps_metrics {
+  double ascent;     /* the top of an ascender ("d") */
+  double descent;    /* the bottom of a descender ("p") */
+  double cap_height; /* the top of a flat capital */
+  double x_height;   /* the top of a flat lower-case letter */
+  double bbox[4];    /* llx, lly, urx, ury of all the glyphs */
+} ps_metrics;
+
+/* Fills out with the metrics of font name at size.  Returns 1, or 0 with
+ * PS_ERR_ARGUMENT for an unknown font or a NULL out. */
+VELDRIS_API int ps_font_metrics(const char *name, double size, ps_metrics *out);
 
 #ifdef __cplusplus
 }

@@ -26,6 +26,9 @@ class Buffer {
   bool ok() const { return !failed_ && !refused_; }
   bool refused() const { return refused_; }
   void refuse() { refused_ = true; }
+  // Leaves the text out, as when memory runs out: a text that stands for
+  // others that could not be built.
+  void lose() { failed_ = true; }
   std::size_t size() const { return size_; }
   const char *c_str() const { return data_ ? data_ : ""; }
   // The bytes themselves, NULs among them; nullptr while nothing was taken.

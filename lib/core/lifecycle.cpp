@@ -40,6 +40,7 @@ int ps_init(int callback_only, int structured, const char *title,
   if (ps_state.is_open) ps_end(1);
 
   ps_state.page_count = 0;
+  ps_state.replaced_chars = 0;
   forget_page_setup();
   forget_document_resources();
   if (structured == 1) {

@@ -9,21 +9,7 @@ using namespace veldris;
 
 extern "C" {
 
-int ps_show(const char *text) {
-  if (missing(text)) return 0;
-  ps_emit_string(text);
-  return fixed_line("show");
-}
-
 int ps_show_top(void) { return fixed_line("show"); }
-
-int ps_charpath(const char *text, int flag) {
-  if (missing(text)) return 0;
-  Line line;
-  put_literal(*line, text);
-  line->append(flag == 1 ? "true charpath" : "false charpath");
-  return emit_line(*line);
-}
 
 int ps_rmoveto(double dx, double dy) { return operator_line("rm", dx, dy); }
 int ps_newpath(void) { return fixed_line("np"); }

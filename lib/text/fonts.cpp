@@ -73,6 +73,10 @@ bool usable_font_matrix(const double *matrix) {
   return true;
 }
 
+const char *current_font_name() { return latest_name.ok() ? latest_name.c_str() : ""; }
+
+void put_current_matrix(Buffer &out) { put_array(out, latest_matrix, 6); }
+
 void reselect_font() {
   // Written at the precision of now, the latest matrix may have no inverse
   // any more (a size of 0.0004 written with no decimals): the page keeps

@@ -1,6 +1,8 @@
 // Font selection, as other rooms need it.
 #pragma once
 
+#include "core/buffer.h"
+
 namespace veldris {
 
 // Whether name can stand in a name literal; sets PS_ERR_ARGUMENT when not.
@@ -13,5 +15,9 @@ double font_height(double size, double height);
 bool usable_font_matrix(const double *matrix);
 // Writes the latest font selection again, on a page that starts without it.
 void reselect_font();
+// The name of the latest selection ("" before any), and its matrix as the
+// selection writes it, "[ ... ] ".
+const char *current_font_name();
+void put_current_matrix(Buffer &out);
 
 }  // namespace veldris

@@ -6,6 +6,7 @@
 #include "core/number_format.h"
 #include "core/run.h"
 #include "text/fonts.h"
+#include "text/text_line.h"
 
 using namespace veldris;
 
@@ -27,7 +28,21 @@ void ps_paragraph(const char *name, double size, double height, double x, double
   if (!usable_font_matrix(matrix)) return;
   if (leading == 0 || written_as_zero(leading)) leading = font_high;
   if (ps_state.inverted_y) leading = 0 - leading;
+  // A text beyond ASCII is set in the instance of the font that shows all
+  // of its words, and the font itself is selected again after it.
+  TextFont font{name, fonts::find_font(name)};
+  bool mapped = maps_text(text, std::strlen(text)), select = false;
+  if (mapped) {
+    add_pages(font, text, std::strlen(text));
+    if (!define_text_font(font, select)) return;
+  }
   ps_font(name, size, height);
+  if (select) {
+    Line selection;
+    put_selection(*selection, font);
+    selection->truncate(selection->size() - 1);
+    emit_line(*selection);
+  }
   const double numbers[] = {leading, x, y, right, 0};
   ps_emit_numbers(numbers, 5);
   Line definition;
@@ -41,12 +56,14 @@ void ps_paragraph(const char *name, double size, double height, double x, double
     Line token;
     token->append(word, static_cast<std::size_t>(end - word));
     Line literal;
-    put_literal(*literal, token->c_str());
+    if (mapped) put_text_literal(*literal, font, word, static_cast<std::size_t>(end - word));
+    else put_literal(*literal, token->c_str());
     emit(*literal);
     fixed_line("lp");
     word = end;
   }
   fixed_line("parend");
+  if (select) reselect_font();
 }
 
 }  // extern "C"

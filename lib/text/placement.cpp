@@ -9,6 +9,7 @@
 #include "core/literal.h"
 #include "core/number_format.h"
 #include "core/run.h"
+#include "text/text_line.h"
 
 using namespace veldris;
 
@@ -37,6 +38,23 @@ VELDRIS_INLINE char *put_placement(char *at, int align, const char (&form)[N],
   return at;
 }
 
+// A text beyond ASCII: the same line in the instance of the font that
+// shows it, the procedure followed by the return to the font.
+template <std::size_t N>
+int place_mapped(int align, const char (&form)[N], const double *angle, const char *text,
+                 std::size_t length, std::initializer_list<double> numbers) {
+  return write_text_line(
+      text, length,
+      [&](Buffer &line) {
+        if (angle) put_number(line, *angle), line.push(' ');
+      },
+      [&](Buffer &line) {
+        line.push(' ');
+        for (double number : numbers) put_number(line, number), line.push(' ');
+        line.push(static_cast<char>(align)).append(form, N - 1);
+      });
+}
+
 std::size_t most_for(std::size_t length, std::size_t numbers) {
   // The literal and its separator; the numbers, the procedure name and
   // their blanks.
@@ -50,6 +68,7 @@ int place(int align, const char (&form)[N], const double *angle, const char *tex
       (angle && !finite({*angle})))
     return 0;
   std::size_t length = std::strlen(text);
+  if (maps_text(text, length)) return place_mapped(align, form, angle, text, length, numbers);
   if (char *at = line_in_block(most_for(length, numbers.size() + (angle ? 1 : 0))))
     return stored_line(put_placement(at, align, form, angle, text, length, numbers));
   if (angle) ps_emit_numbers(angle, 1);

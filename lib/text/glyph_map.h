@@ -1,0 +1,39 @@
+// Characters to glyphs: which glyph of which font shows a character in a
+// given font, with the substitutes for the characters the font lacks.
+#pragma once
+
+#include <cstdint>
+
+#include "fonts/font_tables.h"
+
+namespace veldris {
+
+// The fonts a text in a font may use, each a page of 256 codes: the font
+// itself with its own encoding, the six re-encodings of a text font's
+// other glyphs, Symbol (for Greek and mathematical signs a text font
+// lacks, and the replacement glyph), and a font of typographic spaces.
+enum Page : uint8_t { kBasePage = 0, kLastTextPage = 6, kSymbolPage = 7, kSpacesPage = 8 };
+constexpr int kPageCount = 9;
+
+struct Glyph {
+  uint8_t page;
+  uint8_t code;
+};
+
+enum class Mapped : uint8_t { kShown, kDropped, kReplaced };
+
+// The glyph that shows c in font (nullptr: a font without tables, taken as
+// a text font with the printers' glyph set).  Dropped characters (C1
+// controls, zero-width characters) show nothing.
+Mapped map_char(const fonts::FontRecord *font, uint32_t c, Glyph &glyph);
+
+// The advance of glyph in font, in 1/1000 of the size.
+int advance_of(const fonts::FontRecord &font, Glyph glyph);
+
+// The typographic spaces: their count, and the advance of the space at
+// code kFirstSpaceCode + i of the spaces page.
+constexpr int kSpaceCount = 13;
+constexpr uint8_t kFirstSpaceCode = 'A';
+int space_advance(const fonts::FontRecord *font, int i);
+
+}  // namespace veldris

@@ -1,0 +1,216 @@
+// Glyphs to runs: the instances of a font that show texts beyond ASCII,
+// their definitions, and the strings written for them.
+#include "text/runs.h"
+
+#include <climits>
+
+#include "core/emitter.h"
+#include "core/literal.h"
+#include "core/number_format.h"
+#include "core/run.h"
+#include "core/page_resources.h"
+#include "core/page_setup.h"
+#include "text/fonts.h"
+#include "text/glyph_map.h"
+#include "text/utf8.h"
+#include "veldris.h"
+
+namespace veldris {
+
+namespace {
+
+constexpr unsigned kBase = 1u << kBasePage;
+constexpr char kEscape = '\xff';  // the composite fonts' switch to another page
+
+// The one text page the pages need besides the font's own, or 0 when they
+// need none or a composite font.
+int single_page(unsigned pages) {
+  unsigned others = pages & ~kBase;
+  if (others == 0 || (others & (others - 1))) return 0;
+  int page = __builtin_ctz(others);
+  return page <= kLastTextPage ? page : 0;
+}
+
+bool composite(unsigned pages) { return (pages & ~kBase) && !single_page(pages); }
+
+void put_page_font_name(Buffer &out, const char *name, int page) {
+  out.push('/');
+  if (page == kSymbolPage) {
+    out.append("Symbol");
+    return;
+  }
+  out.append(name);
+  if (page == kSpacesPage) out.append("-US");
+  else if (page != kBasePage) out.append("-U").push(static_cast<char>('0' + page));
+}
+
+// Writes the definition in line, named name, unless the page has it.  A
+// definition that could not be built is not recorded: false.
+bool define(const Buffer &name, const Buffer &line) {
+  if (!name.ok() || !line.ok()) return false;
+  if (page_needs(name.c_str())) emit_line(line);
+  return true;
+}
+
+// "/UEncN": the names at codes 128 to 254 of page N after the 128 codes of
+// ASCII as the standard encoding has them, in lines a reader can take.
+bool define_vector(int page) {
+  Line name, line;
+  name->append("UEnc").push(static_cast<char>('0' + page));
+  line->push('/').append(name->c_str()).append(" where {pop} {/").append(name->c_str());
+  line->append(" [0 1 127 {StandardEncoding exch get} for");
+  for (const char *names = fonts::kPageNames[page - 1]; *names;) {
+    std::size_t length = std::strlen(names);
+    if (length > 200) {
+      length = 200;
+      while (names[length] != '/') --length;
+    }
+    line->push('\n').append(names, length);
+    names += length;
+  }
+  line->append("\n/.notdef] def} ifelse");
+  return define(*name, *line);
+}
+
+// A font definition is guarded so that a document printed whole makes it
+// once: the pages after the first find it and skip it.
+void open_font_definition(Buffer &line, const Buffer &name) {
+  line.append("FontDirectory ").append(name.c_str()).append(" known not {");
+}
+void close_font_definition(Buffer &line, const Buffer &name) {
+  line.push(' ').append(name.c_str()).append(" exch definefont pop} if");
+}
+
+bool define_page_font(const char *font, int page) {
+  if (page == kBasePage || page == kSymbolPage) return true;
+  Line name, line;
+  put_page_font_name(*name, font, page);
+  open_font_definition(*line, *name);
+  if (page == kSpacesPage) {
+    // The typographic spaces: a font of empty glyphs of their advances, the
+    // glyphs named "space" for a reader of the text.
+    const fonts::FontRecord *record = fonts::find_font(font);
+    line->append("<< /FontType 3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 0 0]");
+    line->append(" /Encoding [65 {/.notdef} repeat 13 {/space} repeat 178 {/.notdef} repeat]");
+    line->append(" /W [");
+    for (int i = 0; i < kSpaceCount; ++i) {
+      put_int(*line, space_advance(record, i));
+      line->push(i + 1 < kSpaceCount ? ' ' : ']');
+    }
+    line->append(" /BuildChar {exch /W get exch 65 sub get 0 setcharwidth} >>");
+  } else {
+    line->push('/').append(font).append(
+        " findfont dup length dict begin {1 index /FID ne {def} {pop pop} ifelse} forall");
+    line->append(" /Encoding UEnc").push(static_cast<char>('0' + page));
+    line->append(" def currentdict end");
+  }
+  close_font_definition(*line, *name);
+  return define(*name, *line);
+}
+
+}  // namespace
+
+TextFont current_text_font() {
+  TextFont font;
+  font.name = current_font_name();
+  font.record = fonts::find_font(font.name);
+  return font;
+}
+
+void add_pages(TextFont &font, const char *text, std::size_t length) {
+  for_each_char(text, length, [&](uint32_t c) {
+    Glyph glyph;
+    if (map_char(font.record, c, glyph) != Mapped::kDropped) font.pages |= 1u << glyph.page;
+  });
+}
+
+bool define_text_font(const TextFont &font, bool &select) {
+  select = (font.pages & ~kBase) != 0;
+  if (!select) return true;
+  // A page the library broke itself begins with its set-up, and with it a
+  // new record of what the page has: the set-up comes first.
+  if (owed_page_setup && ps_state.is_open == 1) write_owed_page_setup();
+  for (int page = 1; page <= kLastTextPage; ++page)
+    if (font.pages & 1u << page && !define_vector(page)) return false;
+  for (int page = 1; page < kPageCount; ++page)
+    if (font.pages & 1u << page && !define_page_font(font.name, page)) return false;
+  if (!composite(font.pages)) return true;
+  Line name, line;
+  put_text_font_name(*name, font);
+  open_font_definition(*line, *name);
+  line->append("<< /FontType 0 /FMapType 3 /EscChar 255 /FontMatrix [1 0 0 1 0 0]");
+  line->append(" /Encoding [48 {0} repeat 0 1 2 3 4 5 6 7 8] /FDepVector [");
+  // Pages the text does not use hold the font itself, which is defined.
+  for (int page = 0; page < kPageCount; ++page) {
+    put_page_font_name(*line, font.name, font.pages & 1u << page ? page : kBasePage);
+    line->append(" findfont ");
+  }
+  line->append("] >>");
+  close_font_definition(*line, *name);
+  return define(*name, *line);
+}
+
+void put_text_font_name(Buffer &out, const TextFont &font) {
+  if (int page = single_page(font.pages)) {
+    put_page_font_name(out, font.name, page);
+    return;
+  }
+  out.push('/').append(font.name).append("-UC");
+  static const char kHex[] = "0123456789abcdef";
+  unsigned pages = font.pages | kBase;
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = kHex[pages & 15];
+    pages >>= 4;
+  } while (pages);
+  while (n) out.push(digits[--n]);
+}
+
+void put_selection(Buffer &out, const TextFont &font) {
+  put_current_matrix(out);
+  out.push(' ');
+  put_text_font_name(out, font);
+  out.append(" ssf ");
+}
+
+void put_text_literal(Buffer &out, const TextFont &font, const char *text, std::size_t length) {
+  Line codes;
+  bool switches = composite(font.pages);
+  int current = kBasePage;
+  std::size_t blanks = 0;  // where the text's trailing blanks begin
+  long replaced = 0;
+  for_each_char(text, length, [&](uint32_t c) {
+    Glyph glyph;
+    Mapped mapped = map_char(font.record, c, glyph);
+    if (mapped == Mapped::kDropped) return;
+    if (mapped == Mapped::kReplaced) ++replaced;
+    // ASCII has its codes in every text page.
+    int page = c < 0x80 && current <= kLastTextPage ? current : glyph.page;
+    if (switches && page != current) {
+      codes->push(kEscape).push(static_cast<char>('0' + page));
+      current = page;
+    }
+    if (c != ' ') blanks = codes->size() + 1;
+    codes->push(static_cast<char>(glyph.code));
+  });
+  if (switches && current != kBasePage) {
+    // Back to the font itself, before the trailing blanks: the paragraph
+    // procedures join the strings and trim the blanks at a line's end.
+    std::size_t size = codes->size();
+    if (char *room = codes->room(2)) {
+      std::memmove(room - (size - blanks) + 2, room - (size - blanks), size - blanks);
+      room[-static_cast<std::ptrdiff_t>(size - blanks)] = kEscape;
+      room[-static_cast<std::ptrdiff_t>(size - blanks) + 1] = '0';
+      codes->commit(2);
+    }
+  }
+  if (replaced) {
+    long total = ps_state.replaced_chars + replaced;
+    ps_state.replaced_chars = static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total);
+  }
+  if (codes->ok()) put_literal(out, codes->c_str());
+  else out.lose();
+}
+
+}  // namespace veldris

@@ -1,0 +1,49 @@
+// Glyphs to runs: a text beyond ASCII written for the instance of the
+// current font that shows it.
+//
+// A text whose glyphs lie in one page of codes is shown with that page's
+// re-encoding of the font ("/Helvetica-U1"), or with the font itself when
+// all of them are its own.  A text that needs several pages is shown with a
+// composite font of those pages ("/Helvetica-UC3"), whose strings switch
+// from page to page with the escape byte 255 and the page's digit; every
+// string of it begins, and ends, in the font itself.  The definitions are
+// written where a page first uses them, so that each page prints alone.
+#pragma once
+
+#include <cstddef>
+
+#include "core/buffer.h"
+#include "fonts/font_tables.h"
+
+namespace veldris {
+
+// A text in the font name (with its tables, or nullptr) as the calls write
+// it: the pages it needs.
+struct TextFont {
+  const char *name;
+  const fonts::FontRecord *record;
+  unsigned pages = 0;  // a bit per page
+};
+
+// The current font, for a text the calls are about to write.
+TextFont current_text_font();
+
+// Adds the pages that text needs.
+void add_pages(TextFont &font, const char *text, std::size_t length);
+
+// Writes, before the first use on a page, the definitions that the pages
+// of font need; select tells whether the instance must be selected for the
+// text (not when the font itself shows it).  False when a definition could
+// not be built for lack of memory: the text must then be left out.
+bool define_text_font(const TextFont &font, bool &select);
+
+// "/name-U1" or "/name-UC..." of the instance that shows font's pages.
+void put_text_font_name(Buffer &out, const TextFont &font);
+// Its selection at the current font's matrix: "[ ... ]  /name-U1 ssf ".
+void put_selection(Buffer &out, const TextFont &font);
+
+// The string literal of text in the instance, "(...) ", and the count of
+// its replaced characters added to the document's.
+void put_text_literal(Buffer &out, const TextFont &font, const char *text, std::size_t length);
+
+}  // namespace veldris

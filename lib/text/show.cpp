@@ -1,0 +1,35 @@
+// The text operators: a text shown at the current point, or its outline
+// added to the path.
+#include "core/emitter.h"
+#include "core/literal.h"
+#include "core/run.h"
+#include "text/text_line.h"
+
+using namespace veldris;
+
+extern "C" {
+
+int ps_show(const char *text) {
+  if (missing(text)) return 0;
+  std::size_t length = std::strlen(text);
+  if (maps_text(text, length))
+    return write_text_line(text, length, [](Buffer &) {},
+                           [](Buffer &line) { line.append(" show"); });
+  ps_emit_string(text);
+  return fixed_line("show");
+}
+
+int ps_charpath(const char *text, int flag) {
+  if (missing(text)) return 0;
+  const char *op = flag == 1 ? "true charpath" : "false charpath";
+  std::size_t length = std::strlen(text);
+  if (maps_text(text, length))
+    return write_text_line(text, length, [](Buffer &) {},
+                           [&](Buffer &line) { line.append(op); });
+  Line line;
+  put_literal(*line, text);
+  line->append(op);
+  return emit_line(*line);
+}
+
+}  // extern "C"

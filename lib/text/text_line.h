@@ -1,0 +1,44 @@
+// The line of a text call whose text goes beyond ASCII.
+#pragma once
+
+#include <cstddef>
+
+#include "core/buffer.h"
+#include "core/emitter.h"
+#include "text/runs.h"
+#include "text/utf8.h"
+#include "veldris.h"
+
+namespace veldris {
+
+// Whether a text call writes its text through write_text_line: a text of
+// ASCII only, or one whose bytes are the font's codes, is written as it
+// stands.
+inline bool maps_text(const char *text, std::size_t length) {
+  return !ps_state.text_bytes && beyond_ascii(text, length);
+}
+
+// Writes one line, "before(line) (text) after(line)", the text in the
+// instance of the current font that shows it, selected for this line only:
+// "currentfont [ matrix ]  /instance ssf ... setfont".  The definitions it
+// needs come first.  Returns what writing the line returned; nothing is
+// written when the line could not be built.
+template <class Before, class After>
+int write_text_line(const char *text, std::size_t length, Before before, After after) {
+  TextFont font = current_text_font();
+  add_pages(font, text, length);
+  bool select = false;
+  if (!define_text_font(font, select)) return 0;
+  Line line;
+  if (select) {
+    line->append("currentfont ");
+    put_selection(*line, font);
+  }
+  before(*line);
+  put_text_literal(*line, font, text, length);
+  after(*line);
+  if (select) line->append(" setfont");
+  return emit_line(*line);
+}
+
+}  // namespace veldris

@@ -1,0 +1,41 @@
+// Texts measured on the host: the advances of the glyphs the text calls
+// would write, as the interpreter adds them up (it never kerns a "show").
+#include <cmath>
+#include <cstring>
+
+#include "text/glyph_map.h"
+#include "text/text_line.h"
+#include "veldris.h"
+
+using namespace veldris;
+
+extern "C" {
+
+double ps_text_width(const char *name, double size, const char *text) {
+  const fonts::FontRecord *font = fonts::find_font(name);
+  if (!font || !text || !std::isfinite(size)) {
+    ps_error = PS_ERR_ARGUMENT;
+    return -1;
+  }
+  std::size_t length = std::strlen(text);
+  long total = 0;
+  if (maps_text(text, length)) {
+    for_each_char(text, length, [&](uint32_t c) {
+      Glyph glyph;
+      if (map_char(font, c, glyph) != Mapped::kDropped) total += advance_of(*font, glyph);
+    });
+  } else {
+    for (const char *at = text; *at; ++at)
+      total += advance_of(*font, {kBasePage, static_cast<uint8_t>(*at)});
+  }
+  ps_error = PS_OK;
+  return static_cast<double>(total) * size / 1000;
+}
+
+void ps_set_text_bytes(int flag) { ps_state.text_bytes = flag ? 1 : 0; }
+
+void ps_set_printer_safe(int flag) { ps_state.printer_safe = flag ? 1 : 0; }
+
+long ps_replaced_chars(void) { return ps_state.replaced_chars; }
+
+}  // extern "C"
