@@ -2,9 +2,12 @@
 //
 // The tables are written by tools/fontgen from the fonts themselves.  The
 // 33 text fonts share one glyph set, kept in table order: the 95 glyphs of
-// ASCII at codes 32 to 126 first, then the others in pages of 127, each
-// page a re-encoding of the font at codes 128 to 254.  Symbol and Dingbats
-// keep their own encodings: their glyphs are counted by code.
+// ASCII at codes 32 to 126 first, then the others.  These are shown through
+// pages of 127 codes, each a re-encoding of the font at codes 128 to 254:
+// the first pages hold the characters of one Windows code page each, so
+// that a text in one language finds its letters in one page; the last
+// ones hold the glyphs left.  A glyph may be in several pages.  Symbol and
+// Dingbats keep their own encodings: their glyphs are counted by code.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +41,8 @@ extern const FontRecord kFonts[kFontCount];  // by name, in strcmp order
 extern const int kTextGlyphCount;
 extern const int kTextPageCount;
 extern const char *const kPageNames[];  // per page, "/name/name..." of its 127 codes
+extern const uint16_t kGlyphPages[];    // per glyph beyond ASCII, a bit per page that has it
+extern const uint8_t kPageCodes[];      // per page, per glyph beyond ASCII, its code or 0
 extern const uint8_t kPrinterSafe[];    // a bit per text glyph
 extern const uint16_t kStandardGlyphs[256];  // per code of the text fonts' own
                                              // encoding, its glyph + 1
@@ -57,6 +62,14 @@ inline unsigned find(const Charmap &map, uint32_t c) {
 inline int advance(const FontRecord &font, unsigned glyph) {
   return font.palette[font.advances[glyph]];
 }
+
+// The code of a text glyph beyond ASCII in page (from 1), or 0.
+inline unsigned page_code(unsigned glyph, unsigned page) {
+  return kPageCodes[(page - 1) * static_cast<unsigned>(kTextGlyphCount - kAsciiGlyphs) +
+                    (glyph - kAsciiGlyphs)];
+}
+// The pages that hold it, as bits from bit 1.
+inline unsigned glyph_pages(unsigned glyph) { return kGlyphPages[glyph - kAsciiGlyphs] << 1u; }
 
 inline bool printer_safe(unsigned glyph) { return kPrinterSafe[glyph >> 3] >> (glyph & 7) & 1; }
 

@@ -26,11 +26,11 @@ bool dropped(uint32_t c) {
          c == 0x2060 || c == 0xFEFF;
 }
 
+// A text glyph beyond ASCII, in the first page that holds it.
 Glyph text_glyph(unsigned index) {
-  if (index < fonts::kAsciiGlyphs) return {kBasePage, static_cast<uint8_t>(index + 32)};
-  unsigned beyond = index - fonts::kAsciiGlyphs;
-  return {static_cast<uint8_t>(1 + beyond / fonts::kCodesPerPage),
-          static_cast<uint8_t>(fonts::kFirstPageCode + beyond % fonts::kCodesPerPage)};
+  unsigned page = static_cast<unsigned>(__builtin_ctz(fonts::glyph_pages(index)));
+  return {static_cast<uint8_t>(page), static_cast<uint8_t>(fonts::page_code(index, page)),
+          static_cast<uint16_t>(index)};
 }
 
 // The glyph the font has for c itself.
@@ -43,7 +43,7 @@ bool own_glyph(const FontRecord *font, uint32_t c, Glyph &glyph) {
     return allowed;
   }
   unsigned value = fonts::find(set == fonts::kSymbolSet ? fonts::kSymbolMap : fonts::kDingbatsMap, c);
-  if (value) glyph = {kBasePage, static_cast<uint8_t>(value - 1)};
+  if (value) glyph = {kBasePage, static_cast<uint8_t>(value - 1), kNoIndex};
   return value != 0;
 }
 
@@ -52,7 +52,7 @@ bool own_glyph(const FontRecord *font, uint32_t c, Glyph &glyph) {
 Mapped map_char(const FontRecord *font, uint32_t c, Glyph &glyph) {
   // ASCII keeps the codes it always had, in every font.
   if (c < 0x80) {
-    glyph = {kBasePage, static_cast<uint8_t>(c)};
+    glyph = {kBasePage, static_cast<uint8_t>(c), kNoIndex};
     return Mapped::kShown;
   }
   if (dropped(c)) return Mapped::kDropped;
@@ -62,18 +62,18 @@ Mapped map_char(const FontRecord *font, uint32_t c, Glyph &glyph) {
   if (c == 0x2010 || c == 0x2011) return map_char(font, '-', glyph);
   for (int i = 0; i < kSpaceCount; ++i) {
     if (kSpaces[i] == c) {
-      glyph = {kSpacesPage, static_cast<uint8_t>(kFirstSpaceCode + i)};
+      glyph = {kSpacesPage, static_cast<uint8_t>(kFirstSpaceCode + i), kNoIndex};
       return Mapped::kShown;
     }
   }
   unsigned set = font ? font->set : unsigned{fonts::kTextSet};
   if (set == fonts::kTextSet) {
     if (unsigned value = fonts::find(fonts::kSymbolMap, c)) {
-      glyph = {kSymbolPage, static_cast<uint8_t>(value - 1)};
+      glyph = {kSymbolPage, static_cast<uint8_t>(value - 1), kNoIndex};
       return Mapped::kShown;
     }
   }
-  glyph = {set == fonts::kSymbolSet ? kBasePage : kSymbolPage, kLozenge};
+  glyph = {set == fonts::kSymbolSet ? kBasePage : kSymbolPage, kLozenge, kNoIndex};
   return Mapped::kReplaced;
 }
 
@@ -81,7 +81,7 @@ int space_advance(const FontRecord *font, int i) {
   int advance = kSpaceAdvances[i];
   if (advance >= 0) return advance;
   if (!font) return advance == -'0' ? 500 : 250;
-  return advance_of(*font, {kBasePage, static_cast<uint8_t>(-advance)});
+  return advance_of(*font, {kBasePage, static_cast<uint8_t>(-advance), kNoIndex});
 }
 
 int advance_of(const FontRecord &font, Glyph glyph) {
@@ -101,10 +101,7 @@ int advance_of(const FontRecord &font, Glyph glyph) {
       }
       return fonts::advance(font, glyph.code - 32u);
     default:
-      if (glyph.code < fonts::kFirstPageCode || glyph.code == 255) return font.notdef;
-      return fonts::advance(font, fonts::kAsciiGlyphs +
-                                      (glyph.page - 1u) * fonts::kCodesPerPage +
-                                      (glyph.code - fonts::kFirstPageCode));
+      return fonts::advance(font, glyph.index);
   }
 }
 

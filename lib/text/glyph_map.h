@@ -9,16 +9,22 @@
 namespace veldris {
 
 // The fonts a text in a font may use, each a page of 256 codes: the font
-// itself with its own encoding, the six re-encodings of a text font's
-// other glyphs, Symbol (for Greek and mathematical signs a text font
-// lacks, and the replacement glyph), and a font of typographic spaces.
-enum Page : uint8_t { kBasePage = 0, kLastTextPage = 6, kSymbolPage = 7, kSpacesPage = 8 };
-constexpr int kPageCount = 9;
+// itself with its own encoding, the re-encodings of a text font's other
+// glyphs (pages 1 to fonts::kTextPageCount, at most 12), Symbol (for Greek
+// and mathematical signs a text font lacks, and the replacement glyph),
+// and a font of typographic spaces.
+enum Page : uint8_t { kBasePage = 0, kLastTextPage = 12, kSymbolPage = 13, kSpacesPage = 14 };
+constexpr int kPageCount = 15;
+constexpr unsigned kTextPages = ((1u << (kLastTextPage + 1)) - 1) & ~1u;  // their bits
 
+// A glyph: its page and code there, and for a text glyph beyond ASCII its
+// index in the text set, which other pages may hold too.
 struct Glyph {
   uint8_t page;
   uint8_t code;
+  uint16_t index;
 };
+constexpr uint16_t kNoIndex = 0xFFFF;
 
 enum class Mapped : uint8_t { kShown, kDropped, kReplaced };
 

@@ -22,16 +22,7 @@ namespace {
 constexpr unsigned kBase = 1u << kBasePage;
 constexpr char kEscape = '\xff';  // the composite fonts' switch to another page
 
-// The one text page the pages need besides the font's own, or 0 when they
-// need none or a composite font.
-int single_page(unsigned pages) {
-  unsigned others = pages & ~kBase;
-  if (others == 0 || (others & (others - 1))) return 0;
-  int page = __builtin_ctz(others);
-  return page <= kLastTextPage ? page : 0;
-}
-
-bool composite(unsigned pages) { return (pages & ~kBase) && !single_page(pages); }
+bool composite(const TextFont &font) { return (font.pages & ~kBase) && !font.single; }
 
 void put_page_font_name(Buffer &out, const char *name, int page) {
   out.push('/');
@@ -41,7 +32,7 @@ void put_page_font_name(Buffer &out, const char *name, int page) {
   }
   out.append(name);
   if (page == kSpacesPage) out.append("-US");
-  else if (page != kBasePage) out.append("-U").push(static_cast<char>('0' + page));
+  else if (page != kBasePage) out.append("-U"), put_int(out, page);
 }
 
 // Writes the definition in line, named name, unless the page has it.  A
@@ -56,7 +47,8 @@ bool define(const Buffer &name, const Buffer &line) {
 // ASCII as the standard encoding has them, in lines a reader can take.
 bool define_vector(int page) {
   Line name, line;
-  name->append("UEnc").push(static_cast<char>('0' + page));
+  name->append("UEnc");
+  put_int(*name, page);
   line->push('/').append(name->c_str()).append(" where {pop} {/").append(name->c_str());
   line->append(" [0 1 127 {StandardEncoding exch get} for");
   for (const char *names = fonts::kPageNames[page - 1]; *names;) {
@@ -75,7 +67,7 @@ bool define_vector(int page) {
 // A font definition is guarded so that a document printed whole makes it
 // once: the pages after the first find it and skip it.
 void open_font_definition(Buffer &line, const Buffer &name) {
-  line.append("FontDirectory ").append(name.c_str()).append(" known not {");
+  line.append("FontDirectory ").append(name.c_str()).append(" known not {\n");
 }
 void close_font_definition(Buffer &line, const Buffer &name) {
   line.push(' ').append(name.c_str()).append(" exch definefont pop} if");
@@ -92,7 +84,7 @@ bool define_page_font(const char *font, int page) {
     const fonts::FontRecord *record = fonts::find_font(font);
     line->append("<< /FontType 3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 0 0]");
     line->append(" /Encoding [65 {/.notdef} repeat 13 {/space} repeat 178 {/.notdef} repeat]");
-    line->append(" /W [");
+    line->append("\n/W [");
     for (int i = 0; i < kSpaceCount; ++i) {
       put_int(*line, space_advance(record, i));
       line->push(i + 1 < kSpaceCount ? ' ' : ']');
@@ -101,7 +93,8 @@ bool define_page_font(const char *font, int page) {
   } else {
     line->push('/').append(font).append(
         " findfont dup length dict begin {1 index /FID ne {def} {pop pop} ifelse} forall");
-    line->append(" /Encoding UEnc").push(static_cast<char>('0' + page));
+    line->append(" /Encoding UEnc");
+    put_int(*line, page);
     line->append(" def currentdict end");
   }
   close_font_definition(*line, *name);
@@ -118,10 +111,20 @@ TextFont current_text_font() {
 }
 
 void add_pages(TextFont &font, const char *text, std::size_t length) {
+  // The pages that hold every text glyph, and the first page of each glyph.
+  unsigned common = kTextPages, pages = 0;
   for_each_char(text, length, [&](uint32_t c) {
     Glyph glyph;
-    if (map_char(font.record, c, glyph) != Mapped::kDropped) font.pages |= 1u << glyph.page;
+    if (map_char(font.record, c, glyph) == Mapped::kDropped) return;
+    if (glyph.index != kNoIndex) common &= fonts::glyph_pages(glyph.index);
+    pages |= 1u << glyph.page;
   });
+  font.pages = pages;
+  font.single = 0;
+  if ((pages & ~kBase) && !(pages & ~(kBase | kTextPages)) && common) {
+    font.single = __builtin_ctz(common);
+    font.pages = kBase | 1u << font.single;
+  }
 }
 
 bool define_text_font(const TextFont &font, bool &select) {
@@ -134,16 +137,16 @@ bool define_text_font(const TextFont &font, bool &select) {
     if (font.pages & 1u << page && !define_vector(page)) return false;
   for (int page = 1; page < kPageCount; ++page)
     if (font.pages & 1u << page && !define_page_font(font.name, page)) return false;
-  if (!composite(font.pages)) return true;
+  if (!composite(font)) return true;
   Line name, line;
   put_text_font_name(*name, font);
   open_font_definition(*line, *name);
   line->append("<< /FontType 0 /FMapType 3 /EscChar 255 /FontMatrix [1 0 0 1 0 0]");
-  line->append(" /Encoding [48 {0} repeat 0 1 2 3 4 5 6 7 8] /FDepVector [");
+  line->append(" /Encoding [48 {0} repeat 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14] /FDepVector [\n");
   // Pages the text does not use hold the font itself, which is defined.
   for (int page = 0; page < kPageCount; ++page) {
     put_page_font_name(*line, font.name, font.pages & 1u << page ? page : kBasePage);
-    line->append(" findfont ");
+    line->append(" findfont\n");
   }
   line->append("] >>");
   close_font_definition(*line, *name);
@@ -151,8 +154,8 @@ bool define_text_font(const TextFont &font, bool &select) {
 }
 
 void put_text_font_name(Buffer &out, const TextFont &font) {
-  if (int page = single_page(font.pages)) {
-    put_page_font_name(out, font.name, page);
+  if (font.single) {
+    put_page_font_name(out, font.name, font.single);
     return;
   }
   out.push('/').append(font.name).append("-UC");
@@ -176,7 +179,7 @@ void put_selection(Buffer &out, const TextFont &font) {
 
 void put_text_literal(Buffer &out, const TextFont &font, const char *text, std::size_t length) {
   Line codes;
-  bool switches = composite(font.pages);
+  bool switches = composite(font);
   int current = kBasePage;
   std::size_t blanks = 0;  // where the text's trailing blanks begin
   long replaced = 0;
@@ -185,8 +188,16 @@ void put_text_literal(Buffer &out, const TextFont &font, const char *text, std::
     Mapped mapped = map_char(font.record, c, glyph);
     if (mapped == Mapped::kDropped) return;
     if (mapped == Mapped::kReplaced) ++replaced;
-    // ASCII has its codes in every text page.
-    int page = c < 0x80 && current <= kLastTextPage ? current : glyph.page;
+    // ASCII has its codes in every text page; a text glyph stays in the
+    // current page when that holds it.
+    int page = glyph.page;
+    if (c < 0x80 && current <= kLastTextPage) page = current;
+    if (glyph.index != kNoIndex) {
+      unsigned holding = fonts::glyph_pages(glyph.index);
+      if (font.single) page = font.single;
+      else if (holding & 1u << current) page = current;
+      glyph.code = static_cast<uint8_t>(fonts::page_code(glyph.index, static_cast<unsigned>(page)));
+    }
     if (switches && page != current) {
       codes->push(kEscape).push(static_cast<char>('0' + page));
       current = page;

@@ -3,11 +3,13 @@
 //
 // A text whose glyphs lie in one page of codes is shown with that page's
 // re-encoding of the font ("/Helvetica-U1"), or with the font itself when
-// all of them are its own.  A text that needs several pages is shown with a
-// composite font of those pages ("/Helvetica-UC3"), whose strings switch
-// from page to page with the escape byte 255 and the page's digit; every
-// string of it begins, and ends, in the font itself.  The definitions are
-// written where a page first uses them, so that each page prints alone.
+// all of them are its own.  Such a font is an ordinary one: text extractors
+// read its glyph names.  A text that needs several pages (several scripts,
+// or a substitute from Symbol) is shown with a composite font of those
+// pages ("/Helvetica-UC7"), whose strings switch from page to page with the
+// escape byte 255 and the character '0' + page; every string of it begins,
+// and ends, in the font itself.  The definitions are written where a page
+// first uses them, so that each page prints alone.
 #pragma once
 
 #include <cstddef>
@@ -22,13 +24,14 @@ namespace veldris {
 struct TextFont {
   const char *name;
   const fonts::FontRecord *record;
-  unsigned pages = 0;  // a bit per page
+  unsigned pages = 0;  // a bit per page the text uses
+  int single = 0;      // the one text page that shows all of it, or 0
 };
 
 // The current font, for a text the calls are about to write.
 TextFont current_text_font();
 
-// Adds the pages that text needs.
+// Chooses the pages that text needs.
 void add_pages(TextFont &font, const char *text, std::size_t length);
 
 // Writes, before the first use on a page, the definitions that the pages

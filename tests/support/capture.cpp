@@ -36,6 +36,8 @@ void reset_library() {
   ps_state.header_bbox_set = 0;
   ps_set_output(nullptr);
   ps_set_precision(3);
+  ps_set_text_bytes(0);
+  ps_set_printer_safe(0);
   ps_reset_modes();
   ps_state.structured = 0;
   ps_state.eps_mode = 0;

@@ -12,7 +12,10 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -87,12 +90,51 @@ const unsigned kPrinterOthers[] = {0x0218, 0x0219, 0x20AC, 0x2206, 0x03C0, 0x220
                                    0x2211, 0x221A, 0x221E, 0x222B, 0x2248, 0x2260,
                                    0x2264, 0x2265, 0x25CA, 0x2202};
 
-constexpr int kCodesPerPage = 127;  // codes 128 to 254 of each re-encoded page
+constexpr std::size_t kCodesPerPage = 127;  // codes 128 to 254 of each re-encoded page
+constexpr int kFirstPageCode = 128;
+constexpr std::size_t kMaxTextPages = 12;
+
+// The Windows code pages whose characters make the first pages, each with
+// the letters of the languages it leaves out: Romanian's comma-below
+// letters, Esperanto's.
+struct CodePageGroup {
+  const char *code_page;
+  unsigned extra[16];
+};
+const CodePageGroup kCodePageGroups[] = {
+    {"CP1252", {}},
+    {"CP1250", {0x0218, 0x0219, 0x021A, 0x021B}},
+    {"CP1251", {}},
+    {"CP1253", {}},
+    {"CP1254", {}},
+    {"CP1257", {0x0108, 0x0109, 0x011C, 0x011D, 0x0124, 0x0125, 0x0134, 0x0135, 0x015C, 0x015D,
+                0x016C, 0x016D}},
+};
+
 constexpr int kAsciiGlyphs = 95;    // codes 32 to 126
 
 [[noreturn]] void fail(const std::string &why) {
   std::fprintf(stderr, "fontgen: %s\n", why.c_str());
   std::exit(1);
+}
+
+// The characters of a code page's upper half, through iconv.
+std::vector<unsigned> code_page(const char *name) {
+  iconv_t convert = iconv_open("UTF-32LE", name);
+  if (convert == reinterpret_cast<iconv_t>(-1)) fail(std::string("iconv lacks ") + name);
+  std::vector<unsigned> characters;
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    char in[1] = {static_cast<char>(byte)}, out[8];
+    char *from = in, *to = out;
+    std::size_t in_left = 1, out_left = sizeof out;
+    iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(convert, &from, &in_left, &to, &out_left) == static_cast<std::size_t>(-1)) continue;
+    unsigned c = static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8 |
+                 static_cast<unsigned char>(out[2]) << 16;
+    if (c >= 0xA0 && c != 0xAD) characters.push_back(c);
+  }
+  iconv_close(convert);
+  return characters;
 }
 
 struct Glyph {
@@ -300,7 +342,38 @@ int main(int argc, char **argv) {
   printer.insert(std::begin(kPrinterOthers), std::end(kPrinterOthers));
   std::vector<const Glyph *> order(ascii);
   order.insert(order.end(), others.begin(), others.end());
-  int pages = static_cast<int>((others.size() + kCodesPerPage - 1) / kCodesPerPage);
+  // The pages of codes.  Each of the first is the set of a Windows code
+  // page, so that a text in one language finds all of its letters in one
+  // page, and one re-encoded font shows it; the others hold the glyphs left.
+  // A glyph may be in several pages.
+  std::map<unsigned, int> index_of;  // character: glyph in table order
+  for (std::size_t i = ascii.size(); i < order.size(); ++i)
+    for (unsigned c : order[i]->all) index_of.emplace(c, static_cast<int>(i));
+  std::vector<std::vector<int>> pages;
+  std::set<int> placed;
+  for (const auto &group : kCodePageGroups) {
+    std::vector<int> page;
+    for (unsigned c : code_page(group.code_page)) {
+      auto glyph = index_of.find(c);
+      if (glyph != index_of.end() && std::find(page.begin(), page.end(), glyph->second) == page.end())
+        page.push_back(glyph->second);
+    }
+    for (unsigned c : group.extra)
+      if (c && index_of.count(c)) page.push_back(index_of[c]);
+    // Too many: the signs that an earlier page holds give way.
+    for (std::size_t i = page.size(); page.size() > kCodesPerPage && i-- > 0;)
+      if (placed.count(page[i])) page.erase(page.begin() + static_cast<std::ptrdiff_t>(i));
+    if (page.size() > kCodesPerPage) fail(std::string("too many glyphs for ") + group.code_page);
+    placed.insert(page.begin(), page.end());
+    pages.push_back(page);
+  }
+  std::vector<int> rest;
+  for (std::size_t i = ascii.size(); i < order.size(); ++i)
+    if (!placed.count(static_cast<int>(i))) rest.push_back(static_cast<int>(i));
+  for (std::size_t i = 0; i < rest.size(); i += kCodesPerPage)
+    pages.emplace_back(rest.begin() + static_cast<std::ptrdiff_t>(i),
+                       rest.begin() + static_cast<std::ptrdiff_t>(std::min(rest.size(), i + kCodesPerPage)));
+  if (pages.size() > kMaxTextPages) fail("too many pages");
   std::map<unsigned, unsigned> text_map;
   int safe_count = 0;
   std::vector<uint8_t> safe_bits((order.size() + 7) / 8, 0);
@@ -323,17 +396,36 @@ int main(int argc, char **argv) {
       << ".\n// Do not edit: run the generator again.\n"
          "#include \"fonts/font_tables.h\"\n\nnamespace veldris {\nnamespace fonts {\n\n";
   out << "// The text set: " << order.size() << " glyphs, " << safe_count
-      << " of them in the printers' set; " << pages << " pages of codes beyond ASCII.\n";
+      << " of them in the printers' set; " << pages.size() << " pages of codes beyond ASCII.\n";
   out << "const int kTextGlyphCount = " << order.size() << ";\n";
-  out << "const int kTextPageCount = " << pages << ";\n\n";
+  out << "const int kTextPageCount = " << pages.size() << ";\n\n";
   out << "// The names at codes 128 to 254 of each page.\nconst char *const kPageNames[] = {\n";
-  for (int p = 0; p < pages; ++p) {
+  for (const auto &page : pages) {
     std::string line;
-    for (int c = 0; c < kCodesPerPage; ++c) {
-      std::size_t i = ascii.size() + static_cast<std::size_t>(p * kCodesPerPage + c);
-      line += "/" + (i < order.size() ? order[i]->name : std::string(".notdef"));
-    }
+    for (std::size_t c = 0; c < kCodesPerPage; ++c)
+      line += "/" + (c < page.size() ? order[static_cast<std::size_t>(page[c])]->name
+                                                       : std::string(".notdef"));
     out << "    " << quoted(line) << ",\n";
+  }
+  out << "};\n\n// Per glyph beyond ASCII, the pages that hold it (bit 0: page 1).\n"
+         "const uint16_t kGlyphPages[] = {";
+  for (std::size_t i = ascii.size(); i < order.size(); ++i) {
+    unsigned mask = 0;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+      if (std::find(pages[p].begin(), pages[p].end(), static_cast<int>(i)) != pages[p].end()) mask |= 1u << p;
+    std::size_t n = i - ascii.size();
+    out << (n ? (n % 24 ? "," : ",\n    ") : "\n    ") << mask;
+  }
+  out << "};\n\n// Per page, per glyph beyond ASCII, its code in the page (0: none).\n"
+         "const uint8_t kPageCodes[] = {\n";
+  for (const auto &page : pages) {
+    out << "    ";
+    for (std::size_t i = ascii.size(); i < order.size(); ++i) {
+      auto at = std::find(page.begin(), page.end(), static_cast<int>(i));
+      out << (at == page.end() ? 0 : kFirstPageCode + (at - page.begin())) << ",";
+      if ((i - ascii.size()) % 32 == 31) out << "\n    ";
+    }
+    out << "\n";
   }
   out << "};\n\n// Whether each glyph of the text set is in the printers' set.\n"
          "const uint8_t kPrinterSafe[] = {";
@@ -401,8 +493,8 @@ int main(int argc, char **argv) {
         << ", " << font.bbox[3] << "}, " << font.notdef << "},\n";
   }
   out << "};\n\n}  // namespace fonts\n}  // namespace veldris\n";
-  std::fprintf(stderr, "fontgen: %zu text glyphs (%d unreachable through Unicode), %d pages\n",
-               order.size(), unreachable, pages);
+  std::fprintf(stderr, "fontgen: %zu text glyphs (%d unreachable through Unicode), %zu pages\n",
+               order.size(), unreachable, pages.size());
   std::ofstream file(argv[3]);
   file << out.str();
   if (!file.flush()) fail(std::string("cannot write ") + argv[3]);
