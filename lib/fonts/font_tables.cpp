@@ -297,7 +297,7 @@ const uint16_t kTextBlocks[][128] = {
     {430,431,432,433,434,435,436,437,438,439,440,441,442,443,444,445,446,447,448,449,450,451,452,453,454,455,456,457,458,459,460,461,462,463,464,465,466,467,468,469,470,471,472,473,474,475,476,477,478,479,480,481,482,483,484,485,486,487,488,489,490,491,492,493,494,495,496,497,498,499,500,501,502,503,504,505,506,507,508,509,510,511,512,513,514,515,516,517,518,519,520,521,522,523,524,525,0,0,526,527,0,0,0,0,0,0,0,0,0,0,0,0,0,0,528,529,530,531,0,0,0,0,0,0,0,0,0,0},  // 0x0400
     {0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,532,533,534,535,0,0,536,537,538,539,540,541,542,543,0,0,544,545,546,547,0,0,0,0,0,0,548,549,0,0,550,551,552,553,554,555,0,0,556,557,558,559,560,561,0,0,0,0,562,0,0,0,0,0,0,0,0,0,0,563,564,0,0,565,0,0,0,0,0,0,0,0,566,567,0,0,0,0,0,0,0,0,568,569,0,0,0,0,570,571,0,0,0,0,572,573,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0},  // 0x0480
     {574,575,576,577,578,579,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,580,581,0,0,0,0,0,0,0,0,0,0,0,0},  // 0x1E80
-    {0,0,582,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,202,203,583,0,584,0,0,204,585,205,206,207,0,208,209,210,0,0,0,211,0,0,0,0,0,0,0,0,0,212,0,586,587,0,0,0,0,0,213,214,0,588,0,589,0,0,0,0,0,590,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,591,0,0,0,592,593,594,595,596,597,0,0,0,0,0,598},  // 0x2000
+    {0,0,582,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,202,203,583,0,584,65,8,204,585,205,206,207,0,208,209,210,0,0,0,211,0,0,0,0,0,0,0,0,0,212,0,586,587,0,0,0,0,0,213,214,0,588,0,589,0,0,0,0,0,590,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,591,0,0,0,592,593,594,595,596,597,0,0,0,0,0,598},  // 0x2000
     {0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,599,600,0,0,601,0,0,0,0,215,0,0,602,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,603,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0},  // 0x2080
     {0,0,0,0,0,604,0,0,0,0,0,0,0,0,0,605,0,606,607,608,0,0,609,0,610,0,0,0,611,0,612,0,613,0,216,0,0,0,614,0,615,0,0,0,0,616,617,618,0,0,0,0,0,619,620,621,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,622,623,624,625,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0},  // 0x2100
     {0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,626,627,628,629,630,631,632,633,634,635,0,0,0,0,0,0,0,0,0,0,0,0,0,0,636,0,0,0,0,0,0,0,0,0,0,0,0,637,0,0,0,0,0,0,0,0,0,0,0,0,0,0,638,0,639,0,0,0,0,0,0,0,0,0,640,641,642,643,644,645,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0},  // 0x2180
@@ -1789,43 +1789,78 @@ const uint8_t kAdvances31[] = {
     60,60,60,60,60,60,60,60,60,60,60,60,60,60,60,60,60,60,60,60,87,76,108,13,
     44,93,44,91,94,95,95,74,82,71,93,93,90,96,97,14,84,75,75,81,81,35,35,83,
     0,83,49,101,54,80,54,85,104,85,72,82,94,105,91,0};
+const uint16_t kBlank0[] = {0};  // AvantGarde-Book
+const uint16_t kBlank1[] = {336, 0};  // AvantGarde-BookOblique
+const uint16_t kBlank2[] = {0};  // AvantGarde-Demi
+const uint16_t kBlank3[] = {0};  // AvantGarde-DemiOblique
+const uint16_t kBlank4[] = {0};  // Bookman-Demi
+const uint16_t kBlank5[] = {0};  // Bookman-DemiItalic
+const uint16_t kBlank6[] = {0};  // Bookman-Light
+const uint16_t kBlank7[] = {0};  // Bookman-LightItalic
+const uint16_t kBlank8[] = {0};  // Courier
+const uint16_t kBlank9[] = {0};  // Courier-Bold
+const uint16_t kBlank10[] = {0};  // Courier-BoldOblique
+const uint16_t kBlank11[] = {0};  // Courier-Oblique
+const uint16_t kBlank12[] = {0};  // Helvetica
+const uint16_t kBlank13[] = {0};  // Helvetica-Bold
+const uint16_t kBlank14[] = {0};  // Helvetica-BoldOblique
+const uint16_t kBlank15[] = {0};  // Helvetica-Narrow
+const uint16_t kBlank16[] = {0};  // Helvetica-Narrow-Bold
+const uint16_t kBlank17[] = {0};  // Helvetica-Narrow-BoldOblique
+const uint16_t kBlank18[] = {0};  // Helvetica-Narrow-Oblique
+const uint16_t kBlank19[] = {0};  // Helvetica-Oblique
+const uint16_t kBlank20[] = {616, 0};  // NewCenturySchlbk-Bold
+const uint16_t kBlank21[] = {616, 0};  // NewCenturySchlbk-BoldItalic
+const uint16_t kBlank22[] = {616, 0};  // NewCenturySchlbk-Italic
+const uint16_t kBlank23[] = {616, 0};  // NewCenturySchlbk-Roman
+const uint16_t kBlank24[] = {0};  // Palatino-Bold
+const uint16_t kBlank25[] = {0};  // Palatino-BoldItalic
+const uint16_t kBlank26[] = {0};  // Palatino-Italic
+const uint16_t kBlank27[] = {0};  // Palatino-Roman
+const uint16_t kBlank28[] = {0};  // Symbol
+const uint16_t kBlank29[] = {0};  // Times-Bold
+const uint16_t kBlank30[] = {0};  // Times-BoldItalic
+const uint16_t kBlank31[] = {0};  // Times-Italic
+const uint16_t kBlank32[] = {0};  // Times-Roman
+const uint16_t kBlank33[] = {0};  // ZapfChancery-MediumItalic
+const uint16_t kBlank34[] = {0};  // ZapfDingbats
 
 const FontRecord kFonts[kFontCount] = {
-    {"AvantGarde-Book", 0, kPalette0, kAdvances0, {739, -192, 739, 547, -144, -260, 1151, 1019}, 277},
-    {"AvantGarde-BookOblique", 0, kPalette1, kAdvances1, {739, -192, 739, 547, -144, -260, 1275, 1023}, 277},
-    {"AvantGarde-Demi", 0, kPalette2, kAdvances2, {739, -185, 739, 554, -144, -279, 1248, 1083}, 280},
-    {"AvantGarde-DemiOblique", 0, kPalette3, kAdvances3, {739, -185, 739, 554, -144, -292, 1281, 1099}, 280},
-    {"Bookman-Demi", 0, kPalette4, kAdvances4, {724, -213, 681, 502, -194, -306, 1346, 1093}, 340},
-    {"Bookman-DemiItalic", 0, kPalette5, kAdvances5, {732, -213, 681, 511, -231, -335, 1333, 1074}, 340},
-    {"Bookman-Light", 0, kPalette6, kAdvances6, {717, -228, 681, 485, -188, -290, 1266, 1034}, 320},
-    {"Bookman-LightItalic", 0, kPalette7, kAdvances7, {715, -212, 681, 486, -228, -281, 1269, 1003}, 300},
-    {"Courier", 0, kPalette8, kAdvances8, {603, -182, 563, 417, -161, -317, 761, 933}, 600},
-    {"Courier-Bold", 0, kPalette8, kAdvances8, {603, -196, 583, 437, -161, -393, 761, 1007}, 600},
-    {"Courier-BoldOblique", 0, kPalette8, kAdvances8, {603, -196, 583, 437, -161, -393, 844, 997}, 600},
-    {"Courier-Oblique", 0, kPalette8, kAdvances8, {603, -182, 563, 417, -161, -317, 792, 933}, 600},
-    {"Helvetica", 0, kPalette9, kAdvances9, {729, -218, 729, 524, -210, -299, 1032, 1075}, 278},
-    {"Helvetica-Bold", 0, kPalette10, kAdvances10, {729, -218, 729, 540, -188, -307, 1069, 1070}, 278},
-    {"Helvetica-BoldOblique", 0, kPalette11, kAdvances11, {729, -218, 729, 540, -144, -309, 1196, 1073}, 278},
-    {"Helvetica-Narrow", 0, kPalette12, kAdvances12, {718, -207, 718, 523, -144, -285, 1000, 1072}, 228},
-    {"Helvetica-Narrow-Bold", 0, kPalette13, kAdvances13, {718, -207, 718, 532, -144, -307, 1000, 1094}, 228},
-    {"Helvetica-Narrow-BoldOblique", 0, kPalette14, kAdvances14, {718, -207, 718, 532, -144, -298, 1000, 1088}, 228},
-    {"Helvetica-Narrow-Oblique", 0, kPalette15, kAdvances15, {718, -207, 718, 523, -144, -286, 1000, 1056}, 228},
-    {"Helvetica-Oblique", 0, kPalette16, kAdvances16, {729, -213, 729, 524, -144, -284, 1154, 1070}, 278},
-    {"NewCenturySchlbk-Bold", 0, kPalette17, kAdvances17, {737, -202, 722, 473, -186, -372, 1210, 1170}, 287},
-    {"NewCenturySchlbk-BoldItalic", 0, kPalette18, kAdvances18, {736, -202, 722, 463, -170, -371, 1277, 1140}, 287},
-    {"NewCenturySchlbk-Italic", 0, kPalette19, kAdvances19, {737, -202, 722, 455, -166, -329, 1200, 1090}, 278},
-    {"NewCenturySchlbk-Roman", 0, kPalette20, kAdvances20, {737, -202, 722, 466, -217, -302, 1118, 1116}, 278},
-    {"Palatino-Bold", 0, kPalette21, kAdvances21, {720, -258, 681, 471, -152, -301, 1115, 1120}, 250},
-    {"Palatino-BoldItalic", 0, kPalette22, kAdvances22, {726, -271, 681, 452, -170, -314, 1134, 1107}, 250},
-    {"Palatino-Italic", 0, kPalette23, kAdvances23, {733, -276, 692, 471, -170, -305, 1102, 1098}, 250},
-    {"Palatino-Roman", 0, kPalette24, kAdvances24, {726, -281, 692, 469, -166, -283, 1080, 1109}, 250},
-    {"Symbol", 1, kPalette25, kAdvances25, {1010, -293, 673, 500, -180, -293, 1090, 1010}, 250},
-    {"Times-Bold", 0, kPalette26, kAdvances26, {676, -205, 676, 461, -168, -341, 1079, 1044}, 250},
-    {"Times-BoldItalic", 0, kPalette27, kAdvances27, {699, -205, 669, 449, -200, -324, 1154, 972}, 250},
-    {"Times-Italic", 0, kPalette28, kAdvances28, {683, -205, 653, 432, -169, -270, 1085, 951}, 250},
-    {"Times-Roman", 0, kPalette29, kAdvances29, {683, -217, 662, 450, -168, -281, 1000, 1053}, 250},
-    {"ZapfChancery-MediumItalic", 0, kPalette30, kAdvances30, {677, -248, 573, 391, -145, -300, 1148, 947}, 220},
-    {"ZapfDingbats", 2, kPalette31, kAdvances31, {819, -144, 691, 567, -1, -144, 981, 819}, 278},
+    {"AvantGarde-Book", 0, kPalette0, kAdvances0, {739, -192, 739, 547, -144, -260, 1151, 1019}, 277, kBlank0},
+    {"AvantGarde-BookOblique", 0, kPalette1, kAdvances1, {739, -192, 739, 547, -144, -260, 1275, 1023}, 277, kBlank1},
+    {"AvantGarde-Demi", 0, kPalette2, kAdvances2, {739, -185, 739, 554, -144, -279, 1248, 1083}, 280, kBlank2},
+    {"AvantGarde-DemiOblique", 0, kPalette3, kAdvances3, {739, -185, 739, 554, -144, -292, 1281, 1099}, 280, kBlank3},
+    {"Bookman-Demi", 0, kPalette4, kAdvances4, {724, -213, 681, 502, -194, -306, 1346, 1093}, 340, kBlank4},
+    {"Bookman-DemiItalic", 0, kPalette5, kAdvances5, {732, -213, 681, 511, -231, -335, 1333, 1074}, 340, kBlank5},
+    {"Bookman-Light", 0, kPalette6, kAdvances6, {717, -228, 681, 485, -188, -290, 1266, 1034}, 320, kBlank6},
+    {"Bookman-LightItalic", 0, kPalette7, kAdvances7, {715, -212, 681, 486, -228, -281, 1269, 1003}, 300, kBlank7},
+    {"Courier", 0, kPalette8, kAdvances8, {603, -182, 563, 417, -161, -317, 761, 933}, 600, kBlank8},
+    {"Courier-Bold", 0, kPalette8, kAdvances8, {603, -196, 583, 437, -161, -393, 761, 1007}, 600, kBlank9},
+    {"Courier-BoldOblique", 0, kPalette8, kAdvances8, {603, -196, 583, 437, -161, -393, 844, 997}, 600, kBlank10},
+    {"Courier-Oblique", 0, kPalette8, kAdvances8, {603, -182, 563, 417, -161, -317, 792, 933}, 600, kBlank11},
+    {"Helvetica", 0, kPalette9, kAdvances9, {729, -218, 729, 524, -210, -299, 1032, 1075}, 278, kBlank12},
+    {"Helvetica-Bold", 0, kPalette10, kAdvances10, {729, -218, 729, 540, -188, -307, 1069, 1070}, 278, kBlank13},
+    {"Helvetica-BoldOblique", 0, kPalette11, kAdvances11, {729, -218, 729, 540, -144, -309, 1196, 1073}, 278, kBlank14},
+    {"Helvetica-Narrow", 0, kPalette12, kAdvances12, {718, -207, 718, 523, -144, -285, 1000, 1072}, 228, kBlank15},
+    {"Helvetica-Narrow-Bold", 0, kPalette13, kAdvances13, {718, -207, 718, 532, -144, -307, 1000, 1094}, 228, kBlank16},
+    {"Helvetica-Narrow-BoldOblique", 0, kPalette14, kAdvances14, {718, -207, 718, 532, -144, -298, 1000, 1088}, 228, kBlank17},
+    {"Helvetica-Narrow-Oblique", 0, kPalette15, kAdvances15, {718, -207, 718, 523, -144, -286, 1000, 1056}, 228, kBlank18},
+    {"Helvetica-Oblique", 0, kPalette16, kAdvances16, {729, -213, 729, 524, -144, -284, 1154, 1070}, 278, kBlank19},
+    {"NewCenturySchlbk-Bold", 0, kPalette17, kAdvances17, {737, -202, 722, 473, -186, -372, 1210, 1170}, 287, kBlank20},
+    {"NewCenturySchlbk-BoldItalic", 0, kPalette18, kAdvances18, {736, -202, 722, 463, -170, -371, 1277, 1140}, 287, kBlank21},
+    {"NewCenturySchlbk-Italic", 0, kPalette19, kAdvances19, {737, -202, 722, 455, -166, -329, 1200, 1090}, 278, kBlank22},
+    {"NewCenturySchlbk-Roman", 0, kPalette20, kAdvances20, {737, -202, 722, 466, -217, -302, 1118, 1116}, 278, kBlank23},
+    {"Palatino-Bold", 0, kPalette21, kAdvances21, {720, -258, 681, 471, -152, -301, 1115, 1120}, 250, kBlank24},
+    {"Palatino-BoldItalic", 0, kPalette22, kAdvances22, {726, -271, 681, 452, -170, -314, 1134, 1107}, 250, kBlank25},
+    {"Palatino-Italic", 0, kPalette23, kAdvances23, {733, -276, 692, 471, -170, -305, 1102, 1098}, 250, kBlank26},
+    {"Palatino-Roman", 0, kPalette24, kAdvances24, {726, -281, 692, 469, -166, -283, 1080, 1109}, 250, kBlank27},
+    {"Symbol", 1, kPalette25, kAdvances25, {1010, -293, 673, 500, -180, -293, 1090, 1010}, 250, kBlank28},
+    {"Times-Bold", 0, kPalette26, kAdvances26, {676, -205, 676, 461, -168, -341, 1079, 1044}, 250, kBlank29},
+    {"Times-BoldItalic", 0, kPalette27, kAdvances27, {699, -205, 669, 449, -200, -324, 1154, 972}, 250, kBlank30},
+    {"Times-Italic", 0, kPalette28, kAdvances28, {683, -205, 653, 432, -169, -270, 1085, 951}, 250, kBlank31},
+    {"Times-Roman", 0, kPalette29, kAdvances29, {683, -217, 662, 450, -168, -281, 1000, 1053}, 250, kBlank32},
+    {"ZapfChancery-MediumItalic", 0, kPalette30, kAdvances30, {677, -248, 573, 391, -145, -300, 1148, 947}, 220, kBlank33},
+    {"ZapfDingbats", 2, kPalette31, kAdvances31, {819, -144, 691, 567, -1, -144, 981, 819}, 278, kBlank34},
 };
 
 }  // namespace fonts

@@ -34,7 +34,8 @@ struct FontRecord {
   const uint16_t *palette;   // the font's distinct advances
   const uint8_t *advances;   // per glyph, an index into the palette
   Metrics metrics;
-  int16_t notdef;  // the advance of codes without a glyph
+  int16_t notdef;         // the advance of codes without a glyph
+  const uint16_t *blank;  // text glyphs without an outline in this font, to 0
 };
 
 extern const FontRecord kFonts[kFontCount];  // by name, in strcmp order
@@ -70,6 +71,13 @@ inline unsigned page_code(unsigned glyph, unsigned page) {
 }
 // The pages that hold it, as bits from bit 1.
 inline unsigned glyph_pages(unsigned glyph) { return kGlyphPages[glyph - kAsciiGlyphs] << 1u; }
+
+// Whether the font draws the glyph: a few glyphs of some fonts are empty.
+inline bool draws(const FontRecord &font, unsigned glyph) {
+  for (const uint16_t *at = font.blank; *at; ++at)
+    if (*at == glyph) return false;
+  return true;
+}
 
 inline bool printer_safe(unsigned glyph) { return kPrinterSafe[glyph >> 3] >> (glyph & 7) & 1; }
 

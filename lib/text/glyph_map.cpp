@@ -26,8 +26,9 @@ bool dropped(uint32_t c) {
          c == 0x2060 || c == 0xFEFF;
 }
 
-// A text glyph beyond ASCII, in the first page that holds it.
+// A text glyph: one of ASCII's codes, or the first page that holds it.
 Glyph text_glyph(unsigned index) {
+  if (index < fonts::kAsciiGlyphs) return {kBasePage, static_cast<uint8_t>(index + 32), kNoIndex};
   unsigned page = static_cast<unsigned>(__builtin_ctz(fonts::glyph_pages(index)));
   return {static_cast<uint8_t>(page), static_cast<uint8_t>(fonts::page_code(index, page)),
           static_cast<uint16_t>(index)};
@@ -38,7 +39,8 @@ bool own_glyph(const FontRecord *font, uint32_t c, Glyph &glyph) {
   unsigned set = font ? font->set : unsigned{fonts::kTextSet};
   if (set == fonts::kTextSet) {
     unsigned value = fonts::find(fonts::kTextMap, c);
-    bool allowed = value && (font && !ps_state.printer_safe ? true : fonts::printer_safe(value - 1));
+    bool allowed = value && (font && !ps_state.printer_safe ? true : fonts::printer_safe(value - 1)) &&
+                   (!font || fonts::draws(*font, value - 1));
     if (allowed) glyph = text_glyph(value - 1);
     return allowed;
   }

@@ -142,7 +142,7 @@ bool define_text_font(const TextFont &font, bool &select) {
   put_text_font_name(*name, font);
   open_font_definition(*line, *name);
   line->append("<< /FontType 0 /FMapType 3 /EscChar 255 /FontMatrix [1 0 0 1 0 0]");
-  line->append(" /Encoding [48 {0} repeat 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14] /FDepVector [\n");
+  line->append(" /Encoding [0 1 2 3 4 5 6 7 8 9 10 11 12 13 14] /FDepVector [\n");
   // Pages the text does not use hold the font itself, which is defined.
   for (int page = 0; page < kPageCount; ++page) {
     put_page_font_name(*line, font.name, font.pages & 1u << page ? page : kBasePage);
@@ -199,7 +199,7 @@ void put_text_literal(Buffer &out, const TextFont &font, const char *text, std::
       glyph.code = static_cast<uint8_t>(fonts::page_code(glyph.index, static_cast<unsigned>(page)));
     }
     if (switches && page != current) {
-      codes->push(kEscape).push(static_cast<char>('0' + page));
+      codes->push(kEscape).push(static_cast<char>(page));
       current = page;
     }
     if (c != ' ') blanks = codes->size() + 1;
@@ -212,7 +212,7 @@ void put_text_literal(Buffer &out, const TextFont &font, const char *text, std::
     if (char *room = codes->room(2)) {
       std::memmove(room - (size - blanks) + 2, room - (size - blanks), size - blanks);
       room[-static_cast<std::ptrdiff_t>(size - blanks)] = kEscape;
-      room[-static_cast<std::ptrdiff_t>(size - blanks) + 1] = '0';
+      room[-static_cast<std::ptrdiff_t>(size - blanks) + 1] = kBasePage;
       codes->commit(2);
     }
   }
@@ -220,8 +220,28 @@ void put_text_literal(Buffer &out, const TextFont &font, const char *text, std::
     long total = ps_state.replaced_chars + replaced;
     ps_state.replaced_chars = static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total);
   }
-  if (codes->ok()) put_literal(out, codes->c_str());
-  else out.lose();
+  if (!codes->ok()) {
+    out.lose();
+    return;
+  }
+  // The literal: a page number after the escape is written as an octal
+  // escape, so that no byte below 32 (not even a NUL) is written as it is.
+  out.push('(');
+  const char *at = codes->data();
+  for (std::size_t i = 0; i < codes->size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(at[i]);
+    if (switches && i > 0 && at[i - 1] == kEscape && c < kPageCount) {
+      char octal[5] = {'\\', '0', static_cast<char>('0' + c / 8), static_cast<char>('0' + c % 8), 0};
+      out.append(octal, 4);
+    } else if (c == '(' || c == ')' || c == '\\') {
+      out.push('\\').push(static_cast<char>(c));
+    } else if (c == '\r') {
+      out.append("\\r");
+    } else {
+      out.push(static_cast<char>(c));
+    }
+  }
+  out.append(") ");
 }
 
 }  // namespace veldris

@@ -7,7 +7,7 @@
 // read its glyph names.  A text that needs several pages (several scripts,
 // or a substitute from Symbol) is shown with a composite font of those
 // pages ("/Helvetica-UC7"), whose strings switch from page to page with the
-// escape byte 255 and the character '0' + page; every string of it begins,
+// escape byte 255 and the page's number; every string of it begins,
 // and ends, in the font itself.  The definitions are written where a page
 // first uses them, so that each page prints alone.
 #pragma once

@@ -151,6 +151,7 @@ struct Font {
   std::map<std::string, int> by_name;
   int cap_height = 0, x_height = 0, ascender = 0, descender = 0, bbox[4] = {};
   int notdef = 0;  // the advance of ".notdef", which codes without a glyph show
+  std::set<std::string> blank;  // glyphs without an outline, spaces aside
 };
 
 struct Afm {
@@ -214,6 +215,7 @@ Font read_font(FT_Library library, const std::string &dir, const char *name, con
     Glyph glyph;
     glyph.name = buffer;
     glyph.advance = static_cast<int>(face->glyph->metrics.horiAdvance);
+    bool outline = face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points > 0;
     glyph.all = unicode_of[static_cast<FT_UInt>(i)];
     glyph.unicode = glyph.all.empty() ? 0 : glyph.all.front();
     auto entry = afm.widths.find(glyph.name);
@@ -221,6 +223,13 @@ Font read_font(FT_Library library, const std::string &dir, const char *name, con
     if (entry->second.second != glyph.advance)
       fail(path + ": the advance of " + glyph.name + " differs from the AFM width");
     glyph.code = entry->second.first;
+    // A glyph that should draw but has no outline is a flaw of that font:
+    // the library must not print it.
+    auto space = [](unsigned c) {
+      return c == 0x20 || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F ||
+             c == 0x205F || c == 0x3000;
+    };
+    if (!outline && !glyph.all.empty() && !space(glyph.all.front())) font.blank.insert(glyph.name);
     font.by_name[glyph.name] = static_cast<int>(font.glyphs.size());
     font.glyphs.push_back(glyph);
   }
@@ -385,8 +394,10 @@ int main(int argc, char **argv) {
       safe_bits[i / 8] |= static_cast<uint8_t>(1u << (i % 8));
       ++safe_count;
     }
-    if (i >= ascii.size())
-      for (unsigned c : order[i]->all) text_map[c] = static_cast<unsigned>(i);
+    // The glyphs at ASCII's codes stand for other characters too: the
+    // quotes at the codes of "'" and "`" are U+2019 and U+2018.
+    for (unsigned c : order[i]->all)
+      if (c >= 0x80) text_map[c] = static_cast<unsigned>(i);
   }
 
   std::ostringstream out;
@@ -483,6 +494,13 @@ int main(int argc, char **argv) {
           << std::lower_bound(palette.begin(), palette.end(), tables[t][i]) - palette.begin();
     out << "};\n";
   }
+  // The glyphs of each text font that have no outline.
+  for (std::size_t f = 0; f < fonts.size(); ++f) {
+    out << "const uint16_t kBlank" << f << "[] = {";
+    for (std::size_t i = 0; i < order.size(); ++i)
+      if (fonts[f].blank.count(order[i]->name)) out << i << ", ";
+    out << "0};  // " << fonts[f].name << "\n";
+  }
   out << "\nconst FontRecord kFonts[kFontCount] = {\n";
   for (std::size_t f = 0; f < fonts.size(); ++f) {
     const Font &font = fonts[f];
@@ -490,7 +508,7 @@ int main(int argc, char **argv) {
     out << "    {" << quoted(font.name) << ", " << set << ", kPalette" << table_of[f] << ", kAdvances" << table_of[f] << ", {"
         << font.ascender << ", " << font.descender << ", " << font.cap_height << ", "
         << font.x_height << ", " << font.bbox[0] << ", " << font.bbox[1] << ", " << font.bbox[2]
-        << ", " << font.bbox[3] << "}, " << font.notdef << "},\n";
+        << ", " << font.bbox[3] << "}, " << font.notdef << ", kBlank" << f << "},\n";
   }
   out << "};\n\n}  // namespace fonts\n}  // namespace veldris\n";
   std::fprintf(stderr, "fontgen: %zu text glyphs (%d unreachable through Unicode), %zu pages\n",
