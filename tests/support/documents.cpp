@@ -104,6 +104,21 @@ const std::vector<Call> &writing_calls() {
       {"text_rot", [] { ps_text_rot(1, 2, 'r', 45, "text"); }},
       {"text_rotfit", [] { ps_text_rotfit(1, 2, 'c', 30, 45, "text"); }},
       {"paragraph", [] { ps_paragraph("Times-Roman", 10, 0, 0, 100, 12, 80, 'j', "A few  words (here)."); }},
+      // Texts beyond ASCII: one re-encoded font, a composite one, Latin-1
+      // bytes, the font's own codes.
+      {"text_unicode", [] { ps_text(1, 2, 'l', "Grüße (Köln) €"); }},
+      {"text_fit_unicode", [] { ps_text_fit(1, 2, 'r', 30, "Łódź — Αθήνα — Москва ✓"); }},
+      {"show_unicode", [] { ps_moveto(0, 0), ps_show("Ξεσκεπάζω\xe2\x80\x83∑"); }},
+      {"charpath_unicode", [] { ps_moveto(0, 0), ps_charpath("Съешь", 0); }},
+      {"text_latin1", [] { ps_text_rot(1, 2, 'c', 45, "Gr\xfc\xdfe"); }},
+      {"text_bytes", [] { ps_set_text_bytes(1), ps_text(1, 2, 'l', "\xe9"), ps_set_text_bytes(0); }},
+      {"paragraph_unicode", [] {
+         ps_paragraph("Times-Roman", 10, 0, 0, 100, 12, 80, 'j', "Zażółć gęślą — Ξεσκεπάζω  την (ψυχή).");
+       }},
+      {"lp_unicode", [] {
+         ps_lp_init(8.5, 11, 1);
+         for (int i = 0; i < 60; ++i) ps_lp_print('l', i % 2 ? "Ξεσκεπάζω" : "Pchnąć w tę łódź");
+       }},
   };
   return calls;
 }
