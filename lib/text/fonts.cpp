@@ -33,6 +33,8 @@ double latest_matrix[6];
 void write_selection(const char *name, const double *matrix) {
   Line array, selection;
   put_array(*array, matrix, 6);
+  // Without its matrix the selection would take the operand below it.
+  if (!array->ok()) return;
   emit(*array);
   selection->push('/').append(name).append(" ssf");
   emit_line(*selection);

@@ -38,9 +38,12 @@ void ps_paragraph(const char *name, double size, double height, double x, double
   }
   ps_font(name, size, height);
   if (select) {
+    // Without its instance the words would show the wrong glyphs: then
+    // only the font is selected.
     Line selection;
     put_selection(*selection, font);
     selection->truncate(selection->size() - 1);
+    if (!selection->ok()) return;
     emit_line(*selection);
   }
   const double numbers[] = {leading, x, y, right, 0};
@@ -58,9 +61,12 @@ void ps_paragraph(const char *name, double size, double height, double x, double
     Line literal;
     if (mapped) put_text_literal(*literal, font, word, static_cast<std::size_t>(end - word));
     else put_literal(*literal, token->c_str());
+    // A word that could not be built is left out with its "lp", which
+    // would otherwise take the line before it for its word.
+    word = end;
+    if (!literal->ok() || !token->ok()) continue;
     emit(*literal);
     fixed_line("lp");
-    word = end;
   }
   fixed_line("parend");
   if (select) reselect_font();

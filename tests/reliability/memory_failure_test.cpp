@@ -83,6 +83,49 @@ TEST(MemoryFailure, EveryAllocationOfAColdStart) {
   }
 }
 
+// Texts beyond ASCII under every refused allocation of a cold start: what
+// the library cannot build it leaves out whole, so that the interpreter
+// still takes the document.
+TEST(MemoryFailure, UnicodeTextsLeaveNothingHalfWritten) {
+  // The text calls that need no current point: ps_show and ps_charpath
+  // write their lines the same way.
+  auto body = [] {
+    for (const test::Call &call : test::writing_calls()) {
+      std::string name = call.name;
+      if ((name.find("unicode") != std::string::npos || name.find("latin1") != std::string::npos) &&
+          name.find("show") == std::string::npos && name.find("charpath") == std::string::npos)
+        call.run();
+    }
+  };
+  auto document = [&] {
+    test::captured.clear();
+    ps_set_writer(test::capture_writer);
+    ps_init(1, 1, "T", "C", "D", "F", nullptr, nullptr, 0);
+    ps_page_comment(nullptr);
+    body();
+    ps_end(1);
+    return test::captured;
+  };
+  test::reset_library();
+  veldris::release_line_buffers();
+  refuse_allocation(0);
+  document();
+  long requests = veldris::allocations_made;
+  ASSERT_GT(requests, 5);
+  for (long k = 1; k <= requests; ++k) {
+    test::reset_library();
+    veldris::release_line_buffers();
+    long in_use = veldris::blocks_in_use;
+    refuse_allocation(k);
+    std::string written = document();
+    refuse_allocation(0);
+    veldris::release_line_buffers();
+    EXPECT_LE(veldris::blocks_in_use, in_use) << "k " << k << ": a leak";
+    EXPECT_EQ(test::render_errors_of_text(written), "") << "k " << k;
+  }
+  test::reset_library();
+}
+
 TEST(MemoryFailure, DocumentedLosses) {
   test::reset_library();
   ps_set_writer(test::capture_writer);
