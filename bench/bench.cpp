@@ -49,6 +49,17 @@ const char kText[] = "The quick brown fox jumps over the lazy dog, 0123456789";
 const char kDate[] = "Tue Dec 22 01:21:03 2026";
 const double kLeading = 72 * 0.166666666666667;
 
+// W5's lines: the same kind of sentence in several scripts, one script a
+// line.
+const char *const kScriptLines[] = {
+    "Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich",
+    "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία, 0123456789",
+    "Съешь же ещё этих мягких французских булок, да выпей чаю",
+    "Pchnąć w tę łódź jeża lub ośm skrzyń fig, 0123456789",
+    "Voix ambiguë d’un cœur qui, au zéphyr, préfère les jattes",
+    "Příliš žluťoučký kůň úpěl ďábelské ódy, 0123456789",
+};
+
 struct Workload {
   const char *name;
   const char *what;
@@ -96,6 +107,17 @@ void veldris_run(int w, long n, const char *path) {
       for (long i = 0; i < n; ++i) ps_lp_print('l', kText);
       ps_lp_end(1);
       return;
+    case 4:
+      ps_font("Helvetica", 12, 0);
+      for (long i = 0; i < n; ++i) {
+        if (i > 0 && i % 50 == 0) {
+          ps_end_page();
+          ps_page_comment(nullptr);
+          ps_font("Helvetica", 12, 0);
+        }
+        ps_text(72, 720 - 12 * (i % 50), 'l', kScriptLines[i % 6]);
+      }
+      break;
   }
   ps_end(1);
 }
@@ -535,7 +557,10 @@ int main(int argc, char **argv) {
       {"W2", "text lines, a page every 50 (ps_text)", 200000 / scale},
       {"W3", "filled rectangles, gray set before each", 500000 / scale},
       {"W4", "listing lines (line-printer mode)", 1000000 / scale},
+      {"W5", "text lines of six scripts, a page every 50 (ps_text)", 200000 / scale},
   };
+  // W5 is VELDRIS's own: the other writers cannot write the same document.
+  constexpr int kWorkloads = 5, kShared = 4;
   std::string dir_template = base + "/veldris-bench-XXXXXX";
   std::vector<char> dir(dir_template.begin(), dir_template.end());
   dir.push_back('\0');
@@ -548,15 +573,17 @@ int main(int argc, char **argv) {
 
   // Every digit as the plain formats give it, before anything is timed.
   std::vector<std::string> bytes_files;
-  for (int w = 0; w < 4; ++w) {
+  for (int w = 0; w < kWorkloads; ++w) {
     std::string kept = std::string(dir.data()) + "/W" + std::to_string(w + 1) + ".ps";
     veldris_run(w, workloads[w].count, kept.c_str());
-    naive_run(w, workloads[w].count, path.c_str());
-    if (read_all(kept.c_str()) != read_all(path.c_str())) {
-      std::printf("%s: VELDRIS and the plain fprintf emitter differ\n", workloads[w].name);
-      return 1;
+    if (w < kShared) {
+      naive_run(w, workloads[w].count, path.c_str());
+      if (read_all(kept.c_str()) != read_all(path.c_str())) {
+        std::printf("%s: VELDRIS and the plain fprintf emitter differ\n", workloads[w].name);
+        return 1;
+      }
+      std::remove(path.c_str());
     }
-    std::remove(path.c_str());
     Memory memory;
     sink_run(w, workloads[w].count, memory);
     if (std::string(memory.bytes, memory.length) != read_all(kept.c_str())) {
@@ -573,21 +600,27 @@ int main(int argc, char **argv) {
   for (int c : kRowOrder)
     if (available(c)) contenders.push_back(c);
   std::vector<std::vector<std::vector<Measure>>> results(
-      4, std::vector<std::vector<Measure>>(kContenderCount));
+      kWorkloads, std::vector<std::vector<Measure>>(kContenderCount));
   for (int r = 0; r < rounds; ++r)
-    for (int w = 0; w < 4; ++w)
+    for (int w = 0; w < kWorkloads; ++w)
       for (int c : contenders)
-        results[w][c].push_back(measure(w, c, workloads[w].count, path, bytes_files[w]));
+        if (w < kShared || c <= 1 || c >= 5)  // W5: VELDRIS's own rows and the floor
+          results[w][c].push_back(measure(w, c, workloads[w].count, path, bytes_files[w]));
 
   // The medians, as asked; and, since this kind of machine runs the same
   // work up to twice as long from one moment to the next, the ratio of the
   // fastest rounds too.
   std::printf("%-14s %12s %10s %10s %12s %12s %12s\n", "", "ns/primitive", "MB/s", "peak MiB",
               "/ I/O floor", "/ VELDRIS", "best / floor");
-  for (int w = 0; w < 4; ++w) {
+  double per_line[kWorkloads] = {0};
+  for (int w = 0; w < kWorkloads; ++w) {
     std::printf("%s: %ld %s\n", workloads[w].name, workloads[w].count, workloads[w].what);
     double time[kContenderCount] = {0}, best[kContenderCount] = {0};
     for (int c : contenders) {
+      if (results[w][c].empty()) {
+        time[c] = -1;
+        continue;
+      }
       std::vector<double> seconds;
       for (const Measure &m : results[w][c]) seconds.push_back(m.seconds);
       time[c] = median(seconds);
@@ -595,7 +628,9 @@ int main(int argc, char **argv) {
       for (double t : seconds)
         if (t >= 0 && (best[c] < 0 || t < best[c])) best[c] = t;
     }
+    per_line[w] = time[0] / workloads[w].count;
     for (int c : contenders) {
+      if (results[w][c].empty()) continue;
       std::vector<double> peaks, bytes;
       for (const Measure &m : results[w][c]) peaks.push_back(m.peak_mib), bytes.push_back(m.bytes);
       if (time[c] < 0) {
@@ -607,6 +642,8 @@ int main(int argc, char **argv) {
                   median(peaks), time[c] / time[1], time[c] / time[0], best[c] / best[1]);
     }
   }
+
+  std::printf("\nW5 per line / W2 per line: %.2f\n", per_line[4] / per_line[1]);
 
   if (!quick) {
     // Memory does not grow with the document: ten million listing lines.

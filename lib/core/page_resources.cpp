@@ -29,12 +29,17 @@ const char *find_entry(Found found) {
 
 }  // namespace
 
-bool page_needs(const char *key) {
+bool page_has(const char *key) {
   std::size_t length = std::strlen(key);
   const char *entry = find_entry([&](const char *at) {
     return std::strlen(at + 1) == length && std::memcmp(at + 1, key, length) == 0;
   });
-  if (entry && entry < page_keys.data() + page_keys.size()) return false;
+  return entry && entry < page_keys.data() + page_keys.size();
+}
+
+bool page_needs(const char *key) {
+  if (page_has(key)) return false;
+  std::size_t length = std::strlen(key);
   if (char *room = page_keys.room(length + 2)) {
     room[0] = static_cast<char>(save_level < 254 ? save_level + 1 : 255);
     std::memcpy(room + 1, key, length + 1);

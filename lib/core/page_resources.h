@@ -17,6 +17,9 @@ namespace veldris {
 // record cannot be kept for lack of memory, every use counts as the first:
 // the definition is written again, never left out.
 bool page_needs(const char *key);
+// Whether the current page has the definition already, recording nothing:
+// for a caller that builds the definition before it asks page_needs.
+bool page_has(const char *key);
 
 // A new page begins ("%%Page:"): nothing is defined on it yet.
 void forget_page_resources();

@@ -44,6 +44,7 @@ extern const int kTextPageCount;
 extern const char *const kPageNames[];  // per page, "/name/name..." of its 127 codes
 extern const uint16_t kGlyphPages[];    // per glyph beyond ASCII, a bit per page that has it
 extern const uint8_t kPageCodes[];      // per page, per glyph beyond ASCII, its code or 0
+extern const uint16_t kHomeCodes[];     // per glyph beyond ASCII, its first page << 8 | code
 extern const uint8_t kPrinterSafe[];    // a bit per text glyph
 extern const uint16_t kStandardGlyphs[256];  // per code of the text fonts' own
                                              // encoding, its glyph + 1

@@ -29,6 +29,9 @@ namespace {
 // The latest selection, for pages that must set their font themselves.
 Buffer latest_name;
 double latest_matrix[6];
+// Its matrix as text, "[ ... ] ", at matrix_precision; empty when unknown.
+Buffer matrix_text;
+int matrix_precision = 0;
 
 void write_selection(const char *name, const double *matrix) {
   Line array, selection;
@@ -77,7 +80,17 @@ bool usable_font_matrix(const double *matrix) {
 
 const char *current_font_name() { return latest_name.ok() ? latest_name.c_str() : ""; }
 
-void put_current_matrix(Buffer &out) { put_array(out, latest_matrix, 6); }
+void put_current_matrix(Buffer &out) {
+  // Formatted once for every selection and precision: texts beyond ASCII
+  // write it on each of their lines.
+  if (!matrix_text.size() || matrix_precision != ps_state.precision || !matrix_text.ok()) {
+    matrix_text.clear();
+    put_array(matrix_text, latest_matrix, 6);
+    matrix_precision = ps_state.precision;
+  }
+  out.append(matrix_text.c_str(), matrix_text.size());
+  if (!matrix_text.ok()) out.lose();
+}
 
 void reselect_font() {
   // Written at the precision of now, the latest matrix may have no inverse
@@ -108,6 +121,7 @@ void ps_font_matrix(const char *name, const double *matrix) {
   latest_name.clear();
   latest_name.append(name);
   std::memcpy(latest_matrix, matrix, sizeof latest_matrix);
+  matrix_text.clear();
   // Only lists that a document started, with their keyword, take names: a
   // list begun by a bare name would be written as a line of PostScript.
   if (ps_state.structured == 1) {

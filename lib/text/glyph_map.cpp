@@ -28,10 +28,11 @@ bool dropped(uint32_t c) {
 
 // A text glyph: one of ASCII's codes, or the first page that holds it.
 Glyph text_glyph(unsigned index) {
-  if (index < fonts::kAsciiGlyphs) return {kBasePage, static_cast<uint8_t>(index + 32), kNoIndex};
-  unsigned page = static_cast<unsigned>(__builtin_ctz(fonts::glyph_pages(index)));
-  return {static_cast<uint8_t>(page), static_cast<uint8_t>(fonts::page_code(index, page)),
-          static_cast<uint16_t>(index)};
+  if (index < fonts::kAsciiGlyphs)
+    return {kBasePage, static_cast<uint8_t>(index + 32), kNoIndex, false};
+  unsigned home = fonts::kHomeCodes[index - fonts::kAsciiGlyphs];
+  return {static_cast<uint8_t>(home >> 8), static_cast<uint8_t>(home),
+          static_cast<uint16_t>(index), false};
 }
 
 // The glyph the font has for c itself.
@@ -45,18 +46,13 @@ bool own_glyph(const FontRecord *font, uint32_t c, Glyph &glyph) {
     return allowed;
   }
   unsigned value = fonts::find(set == fonts::kSymbolSet ? fonts::kSymbolMap : fonts::kDingbatsMap, c);
-  if (value) glyph = {kBasePage, static_cast<uint8_t>(value - 1), kNoIndex};
+  if (value) glyph = {kBasePage, static_cast<uint8_t>(value - 1), kNoIndex, false};
   return value != 0;
 }
 
 }  // namespace
 
-Mapped map_char(const FontRecord *font, uint32_t c, Glyph &glyph) {
-  // ASCII keeps the codes it always had, in every font.
-  if (c < 0x80) {
-    glyph = {kBasePage, static_cast<uint8_t>(c), kNoIndex};
-    return Mapped::kShown;
-  }
+Mapped map_beyond_ascii(const FontRecord *font, uint32_t c, Glyph &glyph) {
   if (dropped(c)) return Mapped::kDropped;
   if (own_glyph(font, c, glyph)) return Mapped::kShown;
   // The sound substitutes.
@@ -64,18 +60,18 @@ Mapped map_char(const FontRecord *font, uint32_t c, Glyph &glyph) {
   if (c == 0x2010 || c == 0x2011) return map_char(font, '-', glyph);
   for (int i = 0; i < kSpaceCount; ++i) {
     if (kSpaces[i] == c) {
-      glyph = {kSpacesPage, static_cast<uint8_t>(kFirstSpaceCode + i), kNoIndex};
+      glyph = {kSpacesPage, static_cast<uint8_t>(kFirstSpaceCode + i), kNoIndex, false};
       return Mapped::kShown;
     }
   }
   unsigned set = font ? font->set : unsigned{fonts::kTextSet};
   if (set == fonts::kTextSet) {
     if (unsigned value = fonts::find(fonts::kSymbolMap, c)) {
-      glyph = {kSymbolPage, static_cast<uint8_t>(value - 1), kNoIndex};
+      glyph = {kSymbolPage, static_cast<uint8_t>(value - 1), kNoIndex, false};
       return Mapped::kShown;
     }
   }
-  glyph = {set == fonts::kSymbolSet ? kBasePage : kSymbolPage, kLozenge, kNoIndex};
+  glyph = {set == fonts::kSymbolSet ? kBasePage : kSymbolPage, kLozenge, kNoIndex, false};
   return Mapped::kReplaced;
 }
 
@@ -83,10 +79,10 @@ int space_advance(const FontRecord *font, int i) {
   int advance = kSpaceAdvances[i];
   if (advance >= 0) return advance;
   if (!font) return advance == -'0' ? 500 : 250;
-  return advance_of(*font, {kBasePage, static_cast<uint8_t>(-advance), kNoIndex});
+  return advance_of(*font, {kBasePage, static_cast<uint8_t>(-advance), kNoIndex, false});
 }
 
-int advance_of(const FontRecord &font, Glyph glyph) {
+int advance_of(const FontRecord &font, const Glyph &glyph) {
   switch (glyph.page) {
     case kSymbolPage:
       return fonts::advance(*fonts::find_font("Symbol"), glyph.code);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fonts/font_tables.h"
+#include "veldris.h"
 
 namespace veldris {
 
@@ -23,6 +24,7 @@ struct Glyph {
   uint8_t page;
   uint8_t code;
   uint16_t index;
+  bool ascii;  // an ASCII character: its code is the same in every text page
 };
 constexpr uint16_t kNoIndex = 0xFFFF;
 
@@ -31,10 +33,28 @@ enum class Mapped : uint8_t { kShown, kDropped, kReplaced };
 // The glyph that shows c in font (nullptr: a font without tables, taken as
 // a text font with the printers' glyph set).  Dropped characters (C1
 // controls, zero-width characters) show nothing.
-Mapped map_char(const fonts::FontRecord *font, uint32_t c, Glyph &glyph);
+Mapped map_beyond_ascii(const fonts::FontRecord *font, uint32_t c, Glyph &glyph);
+inline Mapped map_char(const fonts::FontRecord *font, uint32_t c, Glyph &glyph) {
+  // ASCII keeps the codes it always had, in every font.
+  if (c < 0x80) {
+    glyph = {kBasePage, static_cast<uint8_t>(c), kNoIndex, true};
+    return Mapped::kShown;
+  }
+  // The usual case in line: a text font's own glyph, in its first page.
+  if (font && font->set == fonts::kTextSet && !ps_state.printer_safe && !font->blank[0]) {
+    unsigned value = fonts::find(fonts::kTextMap, c);
+    if (value > fonts::kAsciiGlyphs) {
+      unsigned home = fonts::kHomeCodes[value - 1 - fonts::kAsciiGlyphs];
+      glyph = {static_cast<uint8_t>(home >> 8), static_cast<uint8_t>(home),
+               static_cast<uint16_t>(value - 1), false};
+      return Mapped::kShown;
+    }
+  }
+  return map_beyond_ascii(font, c, glyph);
+}
 
 // The advance of glyph in font, in 1/1000 of the size.
-int advance_of(const fonts::FontRecord &font, Glyph glyph);
+int advance_of(const fonts::FontRecord &font, const Glyph &glyph);
 
 // The typographic spaces: their count, and the advance of the space at
 // code kFirstSpaceCode + i of the spaces page.

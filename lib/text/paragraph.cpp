@@ -33,8 +33,9 @@ void ps_paragraph(const char *name, double size, double height, double x, double
   TextFont font{name, fonts::find_font(name)};
   bool mapped = maps_text(text, std::strlen(text)), select = false;
   if (mapped) {
-    add_pages(font, text, std::strlen(text));
-    if (!define_text_font(font, select)) return;
+    GlyphList glyphs(font.record, text, std::strlen(text));
+    choose_pages(font, glyphs);
+    if (!glyphs.ok() || !define_text_font(font, select)) return;
   }
   ps_font(name, size, height);
   if (select) {
@@ -59,8 +60,10 @@ void ps_paragraph(const char *name, double size, double height, double x, double
     Line token;
     token->append(word, static_cast<std::size_t>(end - word));
     Line literal;
-    if (mapped) put_text_literal(*literal, font, word, static_cast<std::size_t>(end - word));
-    else put_literal(*literal, token->c_str());
+    if (mapped)
+      put_text_literal(*literal, font, GlyphList(font.record, word, static_cast<std::size_t>(end - word)));
+    else
+      put_literal(*literal, token->c_str());
     // A word that could not be built is left out with its "lp", which
     // would otherwise take the line before it for its word.
     word = end;

@@ -6,6 +6,7 @@
 
 #include "core/emitter.h"
 #include "core/literal.h"
+#include "core/memory.h"
 #include "core/number_format.h"
 #include "core/run.h"
 #include "core/page_resources.h"
@@ -24,6 +25,13 @@ constexpr char kEscape = '\xff';  // the composite fonts' switch to another page
 
 bool composite(const TextFont &font) { return (font.pages & ~kBase) && !font.single; }
 
+}  // namespace
+
+// "/name-U1" or "/name-UC..." of the instance that shows font's pages.
+void put_text_font_name(Buffer &out, const TextFont &font);
+
+namespace {
+
 void put_page_font_name(Buffer &out, const char *name, int page) {
   out.push('/');
   if (page == kSymbolPage) {
@@ -35,7 +43,7 @@ void put_page_font_name(Buffer &out, const char *name, int page) {
   else if (page != kBasePage) out.append("-U"), put_int(out, page);
 }
 
-// Writes the definition in line, named name, unless the page has it.  A
+// Writes the definition in line, named name: the page lacks it.  A
 // definition that could not be built is not recorded: false.
 bool define(const Buffer &name, const Buffer &line) {
   if (!name.ok() || !line.ok()) return false;
@@ -49,6 +57,7 @@ bool define_vector(int page) {
   Line name, line;
   name->append("UEnc");
   put_int(*name, page);
+  if (page_has(name->c_str())) return true;
   line->push('/').append(name->c_str()).append(" where {pop} {/").append(name->c_str());
   line->append(" [0 1 127 {StandardEncoding exch get} for");
   for (const char *names = fonts::kPageNames[page - 1]; *names;) {
@@ -77,6 +86,7 @@ bool define_page_font(const char *font, int page) {
   if (page == kBasePage || page == kSymbolPage) return true;
   Line name, line;
   put_page_font_name(*name, font, page);
+  if (page_has(name->c_str())) return true;
   open_font_definition(*line, *name);
   if (page == kSpacesPage) {
     // The typographic spaces: a font of empty glyphs of their advances, the
@@ -110,15 +120,30 @@ TextFont current_text_font() {
   return font;
 }
 
-void add_pages(TextFont &font, const char *text, std::size_t length) {
-  // The pages that hold every text glyph, and the first page of each glyph.
-  unsigned common = kTextPages, pages = 0;
+GlyphList::GlyphList(const fonts::FontRecord *font, const char *text, std::size_t length) {
+  // A character is at least one byte: the text's length is room enough.
+  if (length > kInline) glyphs_ = static_cast<Glyph *>(mem_alloc(length * sizeof(Glyph)));
+  if (!glyphs_) return;
+  unsigned pages = 0, common = kTextPages;
   for_each_char(text, length, [&](uint32_t c) {
-    Glyph glyph;
-    if (map_char(font.record, c, glyph) == Mapped::kDropped) return;
+    Glyph &glyph = glyphs_[count_];
+    Mapped mapped = map_char(font, c, glyph);
+    if (mapped == Mapped::kDropped) return;
+    if (mapped == Mapped::kReplaced) ++replaced_;
     if (glyph.index != kNoIndex) common &= fonts::glyph_pages(glyph.index);
     pages |= 1u << glyph.page;
+    ++count_;
   });
+  pages_ = pages;
+  common_ = common;
+}
+
+GlyphList::~GlyphList() {
+  if (glyphs_ != inline_) mem_free(glyphs_);
+}
+
+void choose_pages(TextFont &font, const GlyphList &glyphs) {
+  unsigned common = glyphs.common(), pages = glyphs.pages();
   font.pages = pages;
   font.single = 0;
   if ((pages & ~kBase) && !(pages & ~(kBase | kTextPages)) && common) {
@@ -140,6 +165,7 @@ bool define_text_font(const TextFont &font, bool &select) {
   if (!composite(font)) return true;
   Line name, line;
   put_text_font_name(*name, font);
+  if (page_has(name->c_str())) return true;
   open_font_definition(*line, *name);
   line->append("<< /FontType 0 /FMapType 3 /EscChar 255 /FontMatrix [1 0 0 1 0 0]");
   line->append(" /Encoding [0 1 2 3 4 5 6 7 8 9 10 11 12 13 14] /FDepVector [\n");
@@ -177,71 +203,66 @@ void put_selection(Buffer &out, const TextFont &font) {
   out.append(" ssf ");
 }
 
-void put_text_literal(Buffer &out, const TextFont &font, const char *text, std::size_t length) {
-  Line codes;
-  bool switches = composite(font);
-  int current = kBasePage;
-  std::size_t blanks = 0;  // where the text's trailing blanks begin
-  long replaced = 0;
-  for_each_char(text, length, [&](uint32_t c) {
-    Glyph glyph;
-    Mapped mapped = map_char(font.record, c, glyph);
-    if (mapped == Mapped::kDropped) return;
-    if (mapped == Mapped::kReplaced) ++replaced;
-    // ASCII has its codes in every text page; a text glyph stays in the
-    // current page when that holds it.
-    int page = glyph.page;
-    if (c < 0x80 && current <= kLastTextPage) page = current;
-    if (glyph.index != kNoIndex) {
-      unsigned holding = fonts::glyph_pages(glyph.index);
-      if (font.single) page = font.single;
-      else if (holding & 1u << current) page = current;
-      glyph.code = static_cast<uint8_t>(fonts::page_code(glyph.index, static_cast<unsigned>(page)));
-    }
-    if (switches && page != current) {
-      codes->push(kEscape).push(static_cast<char>(page));
-      current = page;
-    }
-    if (c != ' ') blanks = codes->size() + 1;
-    codes->push(static_cast<char>(glyph.code));
-  });
-  if (switches && current != kBasePage) {
-    // Back to the font itself, before the trailing blanks: the paragraph
-    // procedures join the strings and trim the blanks at a line's end.
-    std::size_t size = codes->size();
-    if (char *room = codes->room(2)) {
-      std::memmove(room - (size - blanks) + 2, room - (size - blanks), size - blanks);
-      room[-static_cast<std::ptrdiff_t>(size - blanks)] = kEscape;
-      room[-static_cast<std::ptrdiff_t>(size - blanks) + 1] = kBasePage;
-      codes->commit(2);
-    }
-  }
-  if (replaced) {
-    long total = ps_state.replaced_chars + replaced;
-    ps_state.replaced_chars = static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total);
-  }
-  if (!codes->ok()) {
+void put_text_literal(Buffer &out, const TextFont &font, const GlyphList &glyphs) {
+  // Each glyph takes at most its escape, its page as an octal escape and
+  // its code with a backslash: seven bytes.
+  char *start = glyphs.ok() ? out.room(7 * glyphs.size() + 12) : nullptr;
+  if (!start) {
     out.lose();
     return;
   }
-  // The literal: a page number after the escape is written as an octal
-  // escape, so that no byte below 32 (not even a NUL) is written as it is.
-  out.push('(');
-  const char *at = codes->data();
-  for (std::size_t i = 0; i < codes->size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(at[i]);
-    if (switches && i > 0 && at[i - 1] == kEscape && c < kPageCount) {
-      char octal[5] = {'\\', '0', static_cast<char>('0' + c / 8), static_cast<char>('0' + c % 8), 0};
-      out.append(octal, 4);
-    } else if (c == '(' || c == ')' || c == '\\') {
-      out.push('\\').push(static_cast<char>(c));
-    } else if (c == '\r') {
-      out.append("\\r");
-    } else {
-      out.push(static_cast<char>(c));
+  char *at = start;
+  *at++ = '(';
+  bool switches = composite(font);
+  int current = kBasePage;
+  char *blanks = at;  // where the text's trailing blanks begin
+  auto put_page = [&](char *to, int page) {
+    to[0] = kEscape;
+    to[1] = '\\';
+    to[2] = '0';
+    to[3] = static_cast<char>('0' + page / 8);
+    to[4] = static_cast<char>('0' + page % 8);
+    return to + 5;
+  };
+  for (const Glyph &glyph : glyphs) {
+    // ASCII has its codes in every text page; a text glyph stays in the
+    // current page when that holds it.
+    int page = glyph.page;
+    unsigned code = glyph.code;
+    if (glyph.ascii && current <= kLastTextPage) page = current;
+    if (glyph.index != kNoIndex) {
+      if (font.single) page = font.single;
+      else if (fonts::glyph_pages(glyph.index) & 1u << current) page = current;
+      if (page != glyph.page) code = fonts::page_code(glyph.index, static_cast<unsigned>(page));
     }
+    if (switches && page != current) {
+      at = put_page(at, page);
+      current = page;
+    }
+    if (code == '(' || code == ')' || code == '\\') {
+      *at++ = '\\';
+    } else if (code == '\r') {
+      *at++ = '\\';
+      code = 'r';
+    }
+    *at++ = static_cast<char>(code);
+    if (!(glyph.ascii && code == ' ')) blanks = at;
   }
-  out.append(") ");
+  if (switches && current != kBasePage) {
+    // Back to the font itself, before the trailing blanks: the paragraph
+    // procedures join the strings, trim the blanks at a line's end and
+    // widen the blanks of font number 0.
+    std::memmove(blanks + 5, blanks, static_cast<std::size_t>(at - blanks));
+    put_page(blanks, kBasePage);
+    at += 5;
+  }
+  *at++ = ')';
+  *at++ = ' ';
+  out.commit(static_cast<std::size_t>(at - start));
+  if (long replaced = glyphs.replaced()) {
+    long total = ps_state.replaced_chars + replaced;
+    ps_state.replaced_chars = static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total);
+  }
 }
 
 }  // namespace veldris

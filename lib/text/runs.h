@@ -7,17 +7,44 @@
 // read its glyph names.  A text that needs several pages (several scripts,
 // or a substitute from Symbol) is shown with a composite font of those
 // pages ("/Helvetica-UC7"), whose strings switch from page to page with the
-// escape byte 255 and the page's number; every string of it begins,
-// and ends, in the font itself.  The definitions are written where a page
-// first uses them, so that each page prints alone.
+// escape byte 255 and the page's number; every string of it begins, and
+// ends, in the font itself.  The definitions are written where a page first
+// uses them, so that each page prints alone.
 #pragma once
 
 #include <cstddef>
 
 #include "core/buffer.h"
 #include "fonts/font_tables.h"
+#include "text/glyph_map.h"
 
 namespace veldris {
+
+// The glyphs of a text in a font, the dropped characters left out.
+class GlyphList {
+ public:
+  GlyphList(const fonts::FontRecord *font, const char *text, std::size_t length);
+  ~GlyphList();
+  GlyphList(const GlyphList &) = delete;
+  GlyphList &operator=(const GlyphList &) = delete;
+
+  bool ok() const { return glyphs_ != nullptr; }  // false: no memory for a long text
+  const Glyph *begin() const { return glyphs_; }
+  const Glyph *end() const { return glyphs_ + count_; }
+  std::size_t size() const { return count_; }
+  long replaced() const { return replaced_; }  // characters shown as the replacement
+  unsigned pages() const { return pages_; }    // a bit per page the glyphs are in first
+  unsigned common() const { return common_; }  // the text pages that hold them all
+
+ private:
+  static constexpr std::size_t kInline = 256;
+  Glyph inline_[kInline];
+  Glyph *glyphs_ = inline_;
+  std::size_t count_ = 0;
+  long replaced_ = 0;
+  unsigned pages_ = 0;
+  unsigned common_ = kTextPages;
+};
 
 // A text in the font name (with its tables, or nullptr) as the calls write
 // it: the pages it needs.
@@ -31,8 +58,8 @@ struct TextFont {
 // The current font, for a text the calls are about to write.
 TextFont current_text_font();
 
-// Chooses the pages that text needs.
-void add_pages(TextFont &font, const char *text, std::size_t length);
+// Chooses the pages that the glyphs need.
+void choose_pages(TextFont &font, const GlyphList &glyphs);
 
 // Writes, before the first use on a page, the definitions that the pages
 // of font need; select tells whether the instance must be selected for the
@@ -40,13 +67,11 @@ void add_pages(TextFont &font, const char *text, std::size_t length);
 // not be built for lack of memory: the text must then be left out.
 bool define_text_font(const TextFont &font, bool &select);
 
-// "/name-U1" or "/name-UC..." of the instance that shows font's pages.
-void put_text_font_name(Buffer &out, const TextFont &font);
 // Its selection at the current font's matrix: "[ ... ]  /name-U1 ssf ".
 void put_selection(Buffer &out, const TextFont &font);
 
-// The string literal of text in the instance, "(...) ", and the count of
-// its replaced characters added to the document's.
-void put_text_literal(Buffer &out, const TextFont &font, const char *text, std::size_t length);
+// The string literal of the glyphs in the instance, "(...) ", and their
+// replaced characters added to the document's count.
+void put_text_literal(Buffer &out, const TextFont &font, const GlyphList &glyphs);
 
 }  // namespace veldris

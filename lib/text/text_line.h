@@ -26,16 +26,17 @@ inline bool maps_text(const char *text, std::size_t length) {
 template <class Before, class After>
 int write_text_line(const char *text, std::size_t length, Before before, After after) {
   TextFont font = current_text_font();
-  add_pages(font, text, length);
+  GlyphList glyphs(font.record, text, length);
+  choose_pages(font, glyphs);
   bool select = false;
-  if (!define_text_font(font, select)) return 0;
+  if (!glyphs.ok() || !define_text_font(font, select)) return 0;
   Line line;
   if (select) {
     line->append("currentfont ");
     put_selection(*line, font);
   }
   before(*line);
-  put_text_literal(*line, font, text, length);
+  put_text_literal(*line, font, glyphs);
   after(*line);
   if (select) line->append(" setfont");
   return emit_line(*line);

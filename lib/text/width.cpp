@@ -26,7 +26,7 @@ double ps_text_width(const char *name, double size, const char *text) {
     });
   } else {
     for (const char *at = text; *at; ++at)
-      total += advance_of(*font, {kBasePage, static_cast<uint8_t>(*at), kNoIndex});
+      total += advance_of(*font, {kBasePage, static_cast<uint8_t>(*at), kNoIndex, false});
   }
   ps_error = PS_OK;
   return static_cast<double>(total) * size / 1000;

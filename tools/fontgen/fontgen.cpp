@@ -427,6 +427,15 @@ int main(int argc, char **argv) {
     std::size_t n = i - ascii.size();
     out << (n ? (n % 24 ? "," : ",\n    ") : "\n    ") << mask;
   }
+  out << "};\n\n// Per glyph beyond ASCII, its first page << 8 | its code there.\n"
+         "const uint16_t kHomeCodes[] = {";
+  for (std::size_t i = ascii.size(); i < order.size(); ++i) {
+    std::size_t p = 0;
+    while (std::find(pages[p].begin(), pages[p].end(), static_cast<int>(i)) == pages[p].end()) ++p;
+    auto code = kFirstPageCode + (std::find(pages[p].begin(), pages[p].end(), static_cast<int>(i)) - pages[p].begin());
+    std::size_t n = i - ascii.size();
+    out << (n ? (n % 16 ? "," : ",\n    ") : "\n    ") << ((p + 1) << 8 | static_cast<std::size_t>(code));
+  }
   out << "};\n\n// Per page, per glyph beyond ASCII, its code in the page (0: none).\n"
          "const uint8_t kPageCodes[] = {\n";
   for (const auto &page : pages) {
