@@ -40,8 +40,10 @@ inline Mapped map_char(const fonts::FontRecord *font, uint32_t c, Glyph &glyph) 
     glyph = {kBasePage, static_cast<uint8_t>(c), kNoIndex, true};
     return Mapped::kShown;
   }
-  // The usual case in line: a text font's own glyph, in its first page.
-  if (font && font->set == fonts::kTextSet && !ps_state.printer_safe && !font->blank[0]) {
+  // The usual case in line: a text font's own glyph, in its first page
+  // (the zero-width characters, some of which the fonts have, aside).
+  if (font && font->set == fonts::kTextSet && !ps_state.printer_safe && !font->blank[0] &&
+      c != 0xAD && (c < 0x2000 || c > 0x2060)) {
     unsigned value = fonts::find(fonts::kTextMap, c);
     if (value > fonts::kAsciiGlyphs) {
       unsigned home = fonts::kHomeCodes[value - 1 - fonts::kAsciiGlyphs];
