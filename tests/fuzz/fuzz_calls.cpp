@@ -77,7 +77,7 @@ void run(Input &in) {
   const ps_writer_fn writers[] = {sink, sink, refuse, refuse_one_character, nullptr};
   double m[6];
   std::string t1, t2;
-  switch (in.byte() % 64) {
+  switch (in.byte() % 66) {
     case 0: {
       // A writer of the program's own, or the library's file writer on
       // /dev/null, so that its in-place paths are fuzzed too.
@@ -207,6 +207,32 @@ void run(Input &in) {
     case 60: t1 = in.text(); ps_text(in.number(), in.number(), in.small(), in.maybe(t1)); break;
     case 61: t1 = in.text(); ps_text_fit(in.number(), in.number(), in.small(), in.number(), in.maybe(t1)); break;
     case 62: t1 = in.text(); ps_text_rotfit(in.number(), in.number(), in.small(), in.number(), in.number(), in.maybe(t1)); break;
+    // Texts beyond ASCII in the standard fonts, under each text setting,
+    // and measured on the host.
+    case 64: {
+      static const char *const fonts[] = {"Helvetica", "Times-Roman", "Courier-Bold", "Symbol",
+                                          "ZapfDingbats", "Palatino-Italic", "Optima"};
+      ps_set_text_bytes(in.byte() % 4 == 0);
+      ps_set_printer_safe(in.byte() % 2);
+      ps_font(fonts[in.byte() % 7], in.number(), in.number());
+      t1 = in.text();
+      ps_text_rot(in.number(), in.number(), in.small(), in.number(), in.maybe(t1));
+      ps_show(in.maybe(t1));
+      ps_paragraph(fonts[in.byte() % 7], in.number(), in.number(), in.number(), in.number(),
+                   in.number(), in.number(), in.small(), in.maybe(t1));
+      ps_set_text_bytes(0);
+      ps_set_printer_safe(0);
+      break;
+    }
+    case 65: {
+      t1 = in.text();
+      t2 = in.text();
+      ps_metrics metrics;
+      ps_text_width(in.maybe(t2), in.number(), in.maybe(t1));
+      ps_font_metrics(in.maybe(t2), in.number(), in.byte() % 2 ? &metrics : nullptr);
+      ps_replaced_chars();
+      break;
+    }
     default: {
       t1 = in.text();
       t2 = in.text();
@@ -303,5 +329,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ps_state.header_bbox_set = 0;
   ps_set_precision(3);
   ps_set_output(nullptr);
+  ps_set_text_bytes(0);
+  ps_set_printer_safe(0);
   return 0;
 }

@@ -3,6 +3,8 @@
 // reach the document in a form that changes the program.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -182,4 +184,48 @@ TEST(HostileInput, EveryCallAtTheExtremesOfPrecisionPrints) {
     });
     EXPECT_EQ(test::render_errors_of_text(document), "") << "precision " << precision;
   }
+}
+
+// Bytes that are not UTF-8, overlong forms, surrogates, U+FFFF and random
+// bytes without NUL, in every text call and font kind: the interpreter takes
+// every document.
+TEST(HostileInput, TextsThatAreNotUtf8) {
+  std::mt19937 random(1312);
+  std::vector<std::string> texts = {"\xc0\xaf\xe0\x80\xaf", "\xed\xa0\x80\xed\xbf\xbf",
+                                    "\xef\xbf\xbf\xef\xbf\xbe", "\xf4\x90\x80\x80",
+                                    "\xe2\x82", "\x80\xbf\xff\xfe", "(\\)\r\xe2\x80\x83 \xc2\xa0"};
+  for (int i = 0; i < 20; ++i) {
+    std::string t;
+    for (int n = static_cast<int>(random() % 80); n > 0; --n) t += static_cast<char>(1 + random() % 255);
+    texts.push_back(t);
+  }
+  for (int printer_safe = 0; printer_safe <= 1; ++printer_safe) {
+    std::string document = test::whole_document(1, [&] {
+      ps_set_printer_safe(printer_safe);
+      ps_page_comment(nullptr);
+      for (const char *font : {"Helvetica", "Symbol", "ZapfDingbats", "Optima"}) {
+        ps_font(font, 10, 0);
+        for (const std::string &t : texts) {
+          ps_text(10, 10, 'l', t.c_str());
+          ps_text_rotfit(10, 10, 'c', 100, 30, t.c_str());
+          ps_moveto(10, 10);
+          ps_show(t.c_str());
+          ps_charpath(t.c_str(), 1);
+          ps_emit_line("newpath");
+          EXPECT_GE(ps_text_width(font, 10, t.c_str()), font == std::string("Optima") ? -1 : 0);
+        }
+        ps_paragraph(font, 10, 0, 10, 700, 12, 300, 'j', texts[7].c_str());
+      }
+    });
+    EXPECT_EQ(test::render_errors_of_text(document), "") << "printer-safe " << printer_safe;
+  }
+  // Longer than the glyphs a call keeps in place, in two scripts.
+  std::string huge;
+  for (int i = 0; i < 100000; ++i) huge += i % 3 ? "\xce\xb1" : "\xd0\x96";
+  std::string document = test::whole_document(0, [&] {
+    ps_text(10, 10, 'l', huge.c_str());
+    ps_paragraph("Times-Roman", 10, 0, 10, 700, 12, 300, 'l', huge.c_str());
+  });
+  EXPECT_NE(document.find("/Courier-UC"), std::string::npos);
+  EXPECT_EQ(test::render_errors_of_text(document), "");
 }
