@@ -13,6 +13,7 @@ namespace {
 // key, and a NUL.  Pages use few of them, so a scan is quick.
 Buffer page_keys;
 int save_level = 0;
+unsigned version = 0;
 
 // Calls found(at) for each entry from the first, until it returns true;
 // returns where it stopped.
@@ -48,11 +49,17 @@ bool page_needs(const char *key) {
   return true;
 }
 
-void forget_page_resources() { page_keys.clear(); }
+unsigned page_resources_version() { return version; }
+
+void forget_page_resources() {
+  page_keys.clear();
+  ++version;
+}
 
 void forget_document_resources() {
   page_keys.release();
   save_level = 0;
+  ++version;
 }
 
 void resources_saved() { ++save_level; }
@@ -65,6 +72,7 @@ void resources_restored() {
   const char *inside =
       find_entry([&](const char *at) { return static_cast<unsigned char>(*at) > level; });
   if (inside) page_keys.truncate(static_cast<std::size_t>(inside - page_keys.data()));
+  ++version;
 }
 
 }  // namespace veldris

@@ -21,6 +21,10 @@ bool page_needs(const char *key);
 // for a caller that builds the definition before it asks page_needs.
 bool page_has(const char *key);
 
+// A number that changes whenever the record forgets anything (a new page,
+// a restore, a new document): while it stays, what was defined is defined.
+unsigned page_resources_version();
+
 // A new page begins ("%%Page:"): nothing is defined on it yet.
 void forget_page_resources();
 // A document begins or ends: nothing is defined, nothing saved, and the

@@ -111,6 +111,8 @@ bool define_page_font(const char *font, int page) {
   return define(*name, *line);
 }
 
+bool define_instance(const TextFont &font);
+
 }  // namespace
 
 TextFont current_text_font() {
@@ -124,16 +126,21 @@ GlyphList::GlyphList(const fonts::FontRecord *font, const char *text, std::size_
   // A character is at least one byte: the text's length is room enough.
   if (length > kInline) glyphs_ = static_cast<Glyph *>(mem_alloc(length * sizeof(Glyph)));
   if (!glyphs_) return;
+  // In locals, which the stores of the glyphs cannot be taken to change.
   unsigned pages = 0, common = kTextPages;
+  Glyph *out = glyphs_;
+  long replaced = 0;
   for_each_char(text, length, [&](uint32_t c) {
-    Glyph &glyph = glyphs_[count_];
+    Glyph glyph;
     Mapped mapped = map_char(font, c, glyph);
     if (mapped == Mapped::kDropped) return;
-    if (mapped == Mapped::kReplaced) ++replaced_;
+    if (mapped == Mapped::kReplaced) ++replaced;
     if (glyph.index != kNoIndex) common &= fonts::glyph_pages(glyph.index);
     pages |= 1u << glyph.page;
-    ++count_;
+    *out++ = glyph;
   });
+  count_ = static_cast<std::size_t>(out - glyphs_);
+  replaced_ = replaced;
   pages_ = pages;
   common_ = common;
 }
@@ -158,6 +165,25 @@ bool define_text_font(const TextFont &font, bool &select) {
   // A page the library broke itself begins with its set-up, and with it a
   // new record of what the page has: the set-up comes first.
   if (owed_page_setup && ps_state.is_open == 1) write_owed_page_setup();
+  // The instance the latest text used, while the page's record keeps all
+  // that was defined: the text after it in the same instance needs nothing.
+  // (A standard font's record names it; others are not remembered.)
+  static struct {
+    unsigned version = ~0u, pages = 0;
+    const fonts::FontRecord *font = nullptr;
+  } latest;
+  unsigned version = page_resources_version();
+  if (font.record && latest.version == version && latest.pages == font.pages &&
+      latest.font == font.record)
+    return true;
+  if (!define_instance(font)) return false;
+  if (page_resources_version() == version) latest = {version, font.pages, font.record};
+  return true;
+}
+
+namespace {
+
+bool define_instance(const TextFont &font) {
   for (int page = 1; page <= kLastTextPage; ++page)
     if (font.pages & 1u << page && !define_vector(page)) return false;
   for (int page = 1; page < kPageCount; ++page)
@@ -178,6 +204,8 @@ bool define_text_font(const TextFont &font, bool &select) {
   close_font_definition(*line, *name);
   return define(*name, *line);
 }
+
+}  // namespace
 
 void put_text_font_name(Buffer &out, const TextFont &font) {
   if (font.single) {

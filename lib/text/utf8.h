@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/always_inline.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -29,7 +31,7 @@ inline bool beyond_ascii(const char *text, std::size_t length) {
 // byte, an overlong form, a surrogate, a value beyond U+10FFFF, a sequence
 // cut short) is one character of Latin-1, and decoding goes on with the
 // next byte, so that a Latin-1 text reads as it was meant.
-inline uint32_t next_char(const unsigned char *&at, const unsigned char *end) {
+VELDRIS_INLINE uint32_t next_char(const unsigned char *&at, const unsigned char *end) {
   uint32_t b = *at++;
   if (b < 0x80) return b;
   auto follows = [&](std::ptrdiff_t i) { return end - at > i && (at[i] & 0xC0) == 0x80; };
@@ -57,10 +59,14 @@ inline uint32_t next_char(const unsigned char *&at, const unsigned char *end) {
 }
 
 // Calls each(c) for every character of text.
+// Kept in line, so that the place in the text stays in a register.
 template <class Each>
-void for_each_char(const char *text, std::size_t length, Each each) {
+VELDRIS_INLINE void for_each_char(const char *text, std::size_t length, Each each) {
   const unsigned char *at = reinterpret_cast<const unsigned char *>(text), *end = at + length;
-  while (at < end) each(next_char(at, end));
+  while (at < end) {
+    if (*at < 0x80) each(static_cast<uint32_t>(*at++));
+    else each(next_char(at, end));
+  }
 }
 
 }  // namespace veldris

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "capture.h"
 #include "ghostscript.h"
@@ -29,7 +30,8 @@ TEST(Examples, DocumentsPrint) {
   const Example examples[] = {{VELDRIS_EXAMPLE_REPORT, "report.ps", 2},
                               {VELDRIS_EXAMPLE_REPORT_CPP, "report-cpp.ps", 5},
                               {VELDRIS_EXAMPLE_TO_MEMORY, "to_memory.ps", 1},
-                              {VELDRIS_EXAMPLE_FIGURE, "figure.eps", 1}};
+                              {VELDRIS_EXAMPLE_FIGURE, "figure.eps", 1},
+                              {VELDRIS_EXAMPLE_LANGUAGES, "languages.ps", 1}};
   for (const Example &e : examples) {
     test::TempDir dir;
     test::Outcome run = test::run({e.program}, "", dir.path());
@@ -97,4 +99,17 @@ TEST(Examples, FigureIsCroppedByReadersOfTheHeader) {
   test::Outcome converted = test::run({"ps2pdf", "-dEPSCrop", eps, dir.file("via-ps2pdf.pdf")});
   ASSERT_EQ(converted.status, 0) << converted.err;
   EXPECT_EQ(pdf_info(dir.file("via-ps2pdf.pdf"), "Page size"), "320 x 200 pts");
+
+// The languages page: every letter its own glyph, none replaced, and the
+// names' column flush at its right edge.
+TEST(Examples, LanguagesPage) {
+  test::TempDir dir;
+  test::Outcome run = test::run({VELDRIS_EXAMPLE_LANGUAGES}, "", dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::vector<test::TextRun> runs = test::text_runs(dir.file("languages.ps"));
+  int names = 0;
+  for (const test::TextRun &r : runs)
+    if (r.x1 > 148 && r.x1 < 152) ++names;
+  EXPECT_EQ(names, 12);
 }
