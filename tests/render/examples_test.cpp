@@ -99,6 +99,7 @@ TEST(Examples, FigureIsCroppedByReadersOfTheHeader) {
   test::Outcome converted = test::run({"ps2pdf", "-dEPSCrop", eps, dir.file("via-ps2pdf.pdf")});
   ASSERT_EQ(converted.status, 0) << converted.err;
   EXPECT_EQ(pdf_info(dir.file("via-ps2pdf.pdf"), "Page size"), "320 x 200 pts");
+}
 
 // The languages page: every letter its own glyph, none replaced, and the
 // names' column flush at its right edge.
