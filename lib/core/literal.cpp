@@ -32,8 +32,9 @@ inline char *put_escape(char *at, char c) {
 
 }  // namespace
 
-char *put_literal(char *at, const char *text, std::size_t length) {
+char *put_literal(char *at, const char *text, std::size_t length, bool *beyond) {
   const char *end = text + length;
+  unsigned high = 0;  // the top bits seen, when beyond asks for them
   *at++ = '(';
 #if defined(__SSE2__)
   // Texts are mostly plain: sixteen characters are tested, and copied, at
@@ -50,6 +51,7 @@ char *put_literal(char *at, const char *text, std::size_t length) {
   while (end - text >= 16) {
     __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(at), chunk);
+    if (beyond) high |= static_cast<unsigned>(_mm_movemask_epi8(chunk));
     unsigned mask = specials(chunk);
     if (!mask) {
       text += 16;
@@ -66,6 +68,7 @@ char *put_literal(char *at, const char *text, std::size_t length) {
   auto left = static_cast<std::size_t>(end - text);
   if (left && length >= 16) {
     __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(end - 16));
+    if (beyond) high |= static_cast<unsigned>(_mm_movemask_epi8(chunk));
     if (!specials(chunk)) {
       _mm_storeu_si128(reinterpret_cast<__m128i *>(at - (16 - left)), chunk);
       at += left;
@@ -74,6 +77,7 @@ char *put_literal(char *at, const char *text, std::size_t length) {
   }
 #endif
   for (; text < end; ++text) {
+    high |= static_cast<unsigned char>(*text) & 0x80u;
     if (kSpecial.of[static_cast<unsigned char>(*text)])
       at = put_escape(at, *text);
     else
@@ -81,6 +85,7 @@ char *put_literal(char *at, const char *text, std::size_t length) {
   }
   *at++ = ')';
   *at++ = ' ';
+  if (beyond) *beyond = high != 0;
   return at;
 }
 

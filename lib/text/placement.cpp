@@ -26,9 +26,9 @@ bool aligned(int align) {
 template <std::size_t N>
 VELDRIS_INLINE char *put_placement(char *at, int align, const char (&form)[N],
                                    const double *angle, const char *text, std::size_t length,
-                                   std::initializer_list<double> numbers) {
+                                   std::initializer_list<double> numbers, bool *beyond) {
   if (angle) at = put_operands(at, angle, 1);
-  at = put_literal(at, text, length);
+  at = put_literal(at, text, length, beyond);
   *at++ = ' ';
   at = put_operands(at, numbers.begin(), numbers.size());
   *at++ = static_cast<char>(align);
@@ -68,9 +68,16 @@ int place(int align, const char (&form)[N], const double *angle, const char *tex
       (angle && !finite({*angle})))
     return 0;
   std::size_t length = std::strlen(text);
+  // In the output block the literal tells, as it is written, whether the
+  // text goes beyond ASCII; the line is then left uncommitted and written
+  // the other way.
+  if (char *at = line_in_block(most_for(length, numbers.size() + (angle ? 1 : 0)))) {
+    bool beyond = false;
+    char *end = put_placement(at, align, form, angle, text, length, numbers, &beyond);
+    if (!beyond || ps_state.text_bytes) return stored_line(end);
+    return place_mapped(align, form, angle, text, length, numbers);
+  }
   if (maps_text(text, length)) return place_mapped(align, form, angle, text, length, numbers);
-  if (char *at = line_in_block(most_for(length, numbers.size() + (angle ? 1 : 0))))
-    return stored_line(put_placement(at, align, form, angle, text, length, numbers));
   if (angle) ps_emit_numbers(angle, 1);
   ps_emit_string(text);
   ps_emit_numbers(numbers.begin(), static_cast<int>(numbers.size()));
