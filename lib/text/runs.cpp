@@ -130,7 +130,7 @@ GlyphList::GlyphList(const fonts::FontRecord *font, const char *text, std::size_
   unsigned pages = 0, common = kTextPages;
   Glyph *out = glyphs_;
   long replaced = 0;
-  for_each_char(text, length, [&](uint32_t c) {
+  auto other = [&](uint32_t c) {
     Glyph glyph;
     Mapped mapped = map_char(font, c, glyph);
     if (mapped == Mapped::kDropped) return;
@@ -138,7 +138,29 @@ GlyphList::GlyphList(const fonts::FontRecord *font, const char *text, std::size_
     if (glyph.index != kNoIndex) common &= fonts::glyph_pages(glyph.index);
     pages |= 1u << glyph.page;
     *out++ = glyph;
-  });
+  };
+  if (font && font->set == fonts::kTextSet && !ps_state.printer_safe && !font->blank[0]) {
+    // A text font's own glyphs, the usual case, with the tables at hand.
+    const uint16_t(*blocks)[128] = fonts::kTextMap.blocks;
+    const uint8_t *block_of = fonts::kTextMap.block_of;
+    const uint16_t *home = fonts::kHomeCodes, *held = fonts::kGlyphPages;
+    for_each_char(text, length, [&](uint32_t c) {
+      if (c < 0x80) {
+        *out++ = {kBasePage, static_cast<uint8_t>(c), kNoIndex, true};
+        return;
+      }
+      bool plain = c < 0x2000 ? c != 0xAD : c > 0x2060 && c < 0x10000;
+      unsigned value = plain ? blocks[block_of[c >> 7]][c & 127] : 0;
+      if (value <= fonts::kAsciiGlyphs) return other(c);
+      unsigned beyond = value - 1 - fonts::kAsciiGlyphs, where = home[beyond];
+      common &= static_cast<unsigned>(held[beyond]) << 1;
+      pages |= 1u << (where >> 8);
+      *out++ = {static_cast<uint8_t>(where >> 8), static_cast<uint8_t>(where),
+                static_cast<uint16_t>(value - 1), false};
+    });
+  } else {
+    for_each_char(text, length, other);
+  }
   count_ = static_cast<std::size_t>(out - glyphs_);
   replaced_ = replaced;
   pages_ = pages;
@@ -165,19 +187,22 @@ bool define_text_font(const TextFont &font, bool &select) {
   // A page the library broke itself begins with its set-up, and with it a
   // new record of what the page has: the set-up comes first.
   if (owed_page_setup && ps_state.is_open == 1) write_owed_page_setup();
-  // The instance the latest text used, while the page's record keeps all
-  // that was defined: the text after it in the same instance needs nothing.
-  // (A standard font's record names it; others are not remembered.)
-  static struct {
+  // The instances the latest texts used, while the page's record keeps all
+  // that was defined: a text in one of them needs nothing more.  (A
+  // standard font's record names it; others are not remembered.)
+  struct Defined {
     unsigned version = ~0u, pages = 0;
     const fonts::FontRecord *font = nullptr;
-  } latest;
+  };
+  static Defined latest[8];
+  static unsigned next = 0;
   unsigned version = page_resources_version();
-  if (font.record && latest.version == version && latest.pages == font.pages &&
-      latest.font == font.record)
-    return true;
+  if (font.record)
+    for (const Defined &d : latest)
+      if (d.version == version && d.pages == font.pages && d.font == font.record) return true;
   if (!define_instance(font)) return false;
-  if (page_resources_version() == version) latest = {version, font.pages, font.record};
+  if (font.record && page_resources_version() == version)
+    latest[next++ % 8] = {version, font.pages, font.record};
   return true;
 }
 
