@@ -487,6 +487,39 @@ VELDRIS_API int ps_stroke(void); /* sk */
 VELDRIS_API int ps_fill(void);   /* fill */
 
 /* ------------------------------------------------------------------------
+ * Color, gradients, raster images and placed EPS figures
+ *
+ * Gray keeps ps_setgray; these calls add color.  A document is written for
+ * PostScript Level 2 unless ps_set_language_level(3) was called before
+ * ps_init; the calls that need Level 3 refuse with PS_ERR_LEVEL otherwise.
+ * ------------------------------------------------------------------------ */
+
+#define PS_ERR_LEVEL 140       /* the call needs a Level 3 document */
+#define PS_ERR_IMAGE 141       /* not an image or figure the library can place, or damaged */
+#define PS_ERR_UNSUPPORTED 142 /* the library was built without that format's decoder */
+#define PS_ERR_FILE 143        /* the file could not be read */
+
+/* Color spaces of gradients and samples: the number of components. */
+#define PS_COLOR_GRAY 1
+#define PS_COLOR_RGB 3
+#define PS_COLOR_CMYK 4
+
+/* The language level of the documents opened from now on: 2 (the
+ * default, no "%%LanguageLevel:" comment) or 3 ("%%LanguageLevel: 3").
+ * Returns 1 when stored, 0 for another level (PS_ERR_ARGUMENT). */
+VELDRIS_API int ps_set_language_level(int level);
+
+/* "r g b setrgbcolor" and "c m y k setcmykcolor", components 0 to 1. */
+VELDRIS_API int ps_setrgbcolor(double r, double g, double b);
+VELDRIS_API int ps_setcmykcolor(double c, double m, double y, double k);
+
+/* The spot color name at tint (0 none to 1 full), a Separation space with
+ * the CMYK alternate c, m, y, k, defined on each page that uses it.  A
+ * name that is NULL, empty or longer than 127 bytes: PS_ERR_ARGUMENT. */
+VELDRIS_API int ps_setspotcolor(const char *name, double tint, double c, double m, double y,
+                                double k);
+
+/* ------------------------------------------------------------------------
  * Dash patterns
  * ------------------------------------------------------------------------ */
 

@@ -8,6 +8,7 @@
 #include "core/page_resources.h"
 #include "core/page_setup.h"
 #include "core/run.h"
+#include "document/language_level.h"
 #include "document/prolog.h"
 
 using namespace veldris;
@@ -41,6 +42,7 @@ int ps_init(int callback_only, int structured, const char *title,
 
   ps_state.page_count = 0;
   ps_state.replaced_chars = 0;
+  take_language_level();
   forget_page_setup();
   forget_document_resources();
   if (structured == 1) {

@@ -14,6 +14,7 @@ namespace {
 Buffer page_keys;
 int save_level = 0;
 unsigned version = 0;
+bool any_page = false;
 
 // Calls found(at) for each entry from the first, until it returns true;
 // returns where it stopped.
@@ -51,15 +52,31 @@ bool page_needs(const char *key) {
 
 unsigned page_resources_version() { return version; }
 
+void put_resource_name(Buffer &out, const char *prefix, const char *key, std::size_t length) {
+  // FNV-1a: two keys share a name with odds of one in 2^64.
+  unsigned long long hash = 14695981039346656037ull;
+  for (std::size_t i = 0; i < length; ++i) {
+    hash ^= static_cast<unsigned char>(key[i]);
+    hash *= 1099511628211ull;
+  }
+  out.append(prefix);
+  static const char digits[] = "0123456789abcdef";
+  for (int shift = 60; shift >= 0; shift -= 4) out.push(digits[(hash >> shift) & 0xf]);
+}
+
+bool page_begun() { return any_page; }
+
 void forget_page_resources() {
   page_keys.clear();
   ++version;
+  any_page = true;
 }
 
 void forget_document_resources() {
   page_keys.release();
   save_level = 0;
   ++version;
+  any_page = false;
 }
 
 void resources_saved() { ++save_level; }

@@ -1,6 +1,10 @@
 // Definitions a page needs: which of them the current page has already.
 #pragma once
 
+#include <cstddef>
+
+#include "core/buffer.h"
+
 namespace veldris {
 
 // Some definitions are written only into documents that use them (a
@@ -24,6 +28,15 @@ bool page_has(const char *key);
 // A number that changes whenever the record forgets anything (a new page,
 // a restore, a new document): while it stays, what was defined is defined.
 unsigned page_resources_version();
+
+// A PostScript name for the definition of key: prefix and 16 hex digits
+// of a hash of key, so that a definition of any text (a spot color's name)
+// gets a plain name that is the same on every page.
+void put_resource_name(Buffer &out, const char *prefix, const char *key, std::size_t length);
+
+// Whether a "%%Page:" comment was written in this document: definitions
+// made before it stand in the document's set-up, which every page keeps.
+bool page_begun();
 
 // A new page begins ("%%Page:"): nothing is defined on it yet.
 void forget_page_resources();

@@ -8,6 +8,7 @@
 #include "core/number_format.h"
 #include "core/page_resources.h"
 #include "core/page_setup.h"
+#include "document/language_level.h"
 
 using namespace veldris;
 
@@ -150,6 +151,7 @@ void ps_write_header(const char *extra_comments) {
   } else {
     ps_dsc_comment("BoundingBox:", "(atend)");
   }
+  if (document_level() == 3) ps_dsc_comment("LanguageLevel:", "3");
   if (extra_comments && *extra_comments) ps_emit_line(extra_comments);
   ps_dsc_comment("EndComments", "");
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "capture.h"
@@ -154,6 +155,121 @@ std::vector<std::vector<double>> ink_boxes(const std::string &path) {
     boxes.push_back(box);
   }
   return boxes;
+}
+
+}  // namespace test
+
+namespace test {
+
+std::vector<int> Pixels::at(double x, double y) const {
+  int column = static_cast<int>(x * dpi / 72), row = static_cast<int>((792 - y) * dpi / 72);
+  if (column < 0 || row < 0 || column >= width || row >= height) return {};
+  std::size_t start = (static_cast<std::size_t>(row) * width + column) * channels;
+  if (start + channels > data.size()) return {};
+  return std::vector<int>(data.begin() + start, data.begin() + start + channels);
+}
+
+Pixels pixels(const std::string &path, int dpi, bool cmyk, const std::vector<std::string> &extra) {
+  TempDir dir;
+  std::vector<std::string> args = {"-r" + std::to_string(dpi), "-dFirstPage=1", "-dLastPage=1",
+                                   "-sOutputFile=" + dir.file("page.pnm")};
+  args.insert(args.end(), extra.begin(), extra.end());
+  ghostscript(path, cmyk ? "pamcmyk32" : "ppmraw", args);
+  std::string data = read_file(dir.file("page.pnm"));
+  Pixels image;
+  image.dpi = dpi;
+  image.channels = cmyk ? 4 : 3;
+  std::size_t at = 0;
+  if (cmyk) {
+    // "P7", then lines "WIDTH n", "HEIGHT n", ... up to "ENDHDR".
+    std::size_t end = data.find("ENDHDR\n");
+    if (data.rfind("P7", 0) != 0 || end == std::string::npos) return image;
+    std::istringstream header(data.substr(0, end));
+    for (std::string key; header >> key;) {
+      if (key == "WIDTH") header >> image.width;
+      if (key == "HEIGHT") header >> image.height;
+    }
+    at = end + 7;
+  } else {
+    if (data.rfind("P6", 0) != 0) return image;
+    // Width, height and the largest value, each after white space or a
+    // comment line, then one white space.
+    at = 2;
+    int values[3] = {};
+    for (int &value : values) {
+      for (;;) {
+        while (at < data.size() && std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+        if (at < data.size() && data[at] == '#') {
+          at = data.find('\n', at);
+          continue;
+        }
+        break;
+      }
+      while (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at])))
+        value = value * 10 + (data[at++] - '0');
+    }
+    image.width = values[0];
+    image.height = values[1];
+    ++at;
+  }
+  image.data.assign(data.begin() + static_cast<std::ptrdiff_t>(std::min(at, data.size())),
+                    data.end());
+  return image;
+}
+
+namespace {
+
+// The sum over a little-endian or big-endian TIFF's strips of the bytes
+// that are not 0, in an uncompressed 8-bit file.
+long inked_bytes(const std::string &tiff) {
+  if (tiff.size() < 8) return -1;
+  bool little = tiff[0] == 'I';
+  auto get = [&](std::size_t at, int bytes) -> unsigned long {
+    unsigned long v = 0;
+    if (at + bytes > tiff.size()) return 0;
+    for (int i = 0; i < bytes; ++i) {
+      unsigned long b = static_cast<unsigned char>(tiff[at + (little ? i : bytes - 1 - i)]);
+      v |= b << (8 * i);
+    }
+    return v;
+  };
+  unsigned long ifd = get(4, 4);
+  unsigned long entries = get(ifd, 2);
+  std::vector<unsigned long> offsets, counts;
+  for (unsigned long e = 0; e < entries; ++e) {
+    std::size_t entry = ifd + 2 + 12 * e;
+    unsigned long tag = get(entry, 2), type = get(entry + 2, 2), n = get(entry + 4, 4);
+    int size = type == 3 ? 2 : 4;
+    std::vector<unsigned long> *into = tag == 273 ? &offsets : tag == 279 ? &counts : nullptr;
+    if (!into) continue;
+    std::size_t values = n * size <= 4 ? entry + 8 : get(entry + 8, 4);
+    for (unsigned long i = 0; i < n; ++i) into->push_back(get(values + i * size, size));
+  }
+  long inked = 0;
+  for (std::size_t s = 0; s < offsets.size() && s < counts.size(); ++s)
+    for (unsigned long i = 0; i < counts[s] && offsets[s] + i < tiff.size(); ++i)
+      inked += tiff[offsets[s] + i] != 0;
+  return inked;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, long>> separations(const std::string &path, int dpi) {
+  TempDir dir;
+  ghostscript(path, "tiffsep",
+              {"-r" + std::to_string(dpi), "-dFirstPage=1", "-dLastPage=1", "-sCompression=none",
+               "-sOutputFile=" + dir.file("p.tif")});
+  std::vector<std::pair<std::string, long>> plates;
+  for (const char *name : {"Cyan", "Magenta", "Yellow", "Black"})
+    plates.emplace_back(name, inked_bytes(read_file(dir.file(std::string("p(") + name + ").tif"))));
+  for (const auto &entry : std::filesystem::directory_iterator(dir.path())) {
+    std::string file = entry.path().filename().string();
+    if (file.rfind("p(", 0) != 0) continue;
+    std::string name = file.substr(2, file.size() - 2 - 5);
+    bool process = name == "Cyan" || name == "Magenta" || name == "Yellow" || name == "Black";
+    if (!process) plates.emplace_back(name, inked_bytes(read_file(dir.file(file))));
+  }
+  return plates;
 }
 
 }  // namespace test

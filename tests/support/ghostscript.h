@@ -55,3 +55,22 @@ Raster raster(const std::string &path, int dpi, const std::vector<std::string> &
 std::vector<std::vector<double>> ink_boxes(const std::string &path);
 
 }  // namespace test
+
+namespace test {
+
+// A page rendered in color, one byte per component: RGB from ppmraw, or
+// CMYK from pamcmyk32.  (x, y) in points from the lower left corner of a
+// letter sheet.
+struct Pixels {
+  int width = 0, height = 0, dpi = 0, channels = 0;
+  std::vector<unsigned char> data;  // rows from the top
+  // The components at (x, y), or an empty vector outside the page.
+  std::vector<int> at(double x, double y) const;
+};
+Pixels pixels(const std::string &path, int dpi, bool cmyk = false,
+              const std::vector<std::string> &extra = {});
+// The ink of each separation tiffsep makes of the first page, by name
+// ("Cyan", ..., or a spot color's): how many of its pixels carry any.
+std::vector<std::pair<std::string, long>> separations(const std::string &path, int dpi);
+
+}  // namespace test
