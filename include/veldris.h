@@ -519,6 +519,38 @@ VELDRIS_API int ps_setcmykcolor(double c, double m, double y, double k);
 VELDRIS_API int ps_setspotcolor(const char *name, double tint, double c, double m, double y,
                                 double k);
 
+/* A color stop of a gradient: where it stands from 0 (start) to 1 (end),
+ * and its components in the gradient's space (the first 1, 3 or 4). */
+typedef struct ps_color_stop {
+  double offset;
+  double color[4];
+} ps_color_stop;
+
+/* An axial gradient runs from (x0, y0) to (x1, y1); a radial one from the
+ * circle of radius r0 about (x0, y0) to that of r1 about (x1, y1).  Its
+ * count stops (at least 1, offsets growing from 0 to 1; two at one offset
+ * make a hard edge) are in space PS_COLOR_GRAY, PS_COLOR_RGB or
+ * PS_COLOR_CMYK; the first and last colors extend beyond the ends. */
+typedef struct ps_gradient {
+  int radial;
+  int space;
+  double x0, y0, r0, x1, y1, r1;
+  int count;
+  const ps_color_stop *stops;
+} ps_gradient;
+
+/* The gradient becomes the paint of later fills, strokes and texts, fixed
+ * to the current user space, until another color is set ("<< /PatternType
+ * 2 ... >> matrix makepattern ... setcolor").  Fill patterns replace it for
+ * the paintings that use them.  Level 3 only: a Level 2 document gets
+ * nothing and PS_ERR_LEVEL.  A gradient with no stops, offsets out of
+ * order or outside 0 to 1, a negative radius or a number that is not
+ * finite: PS_ERR_ARGUMENT. */
+VELDRIS_API int ps_set_gradient(const ps_gradient *gradient);
+/* Paints the whole clipping region with the gradient ("... shfill"); with a
+ * clip made of a shape or of text outlines, it paints just those. */
+VELDRIS_API int ps_shfill(const ps_gradient *gradient);
+
 /* ------------------------------------------------------------------------
  * Dash patterns
  * ------------------------------------------------------------------------ */
