@@ -519,6 +519,14 @@ VELDRIS_API int ps_setcmykcolor(double c, double m, double y, double k);
 VELDRIS_API int ps_setspotcolor(const char *name, double tint, double c, double m, double y,
                                 double k);
 
+/* 1: from now on the automatic paintings write the fill patterns as
+ * uncolored tiling patterns ("N spt", defined on each page that uses it),
+ * whose set bits are painted in the current color and whose clear bits
+ * let what is below show; they look the same on a screen, in a PDF and on
+ * a printer.  0 (the default): as halftone screens in gray ("N sp").
+ * Kept across documents. */
+VELDRIS_API void ps_set_tiling_patterns(int on);
+
 /* A color stop of a gradient: where it stands from 0 (start) to 1 (end),
  * and its components in the gradient's space (the first 1, 3 or 4). */
 typedef struct ps_color_stop {

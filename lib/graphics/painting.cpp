@@ -3,6 +3,12 @@
 
 using namespace veldris;
 
+namespace veldris {
+
+bool tiling_patterns = false;
+
+}  // namespace veldris
+
 extern "C" {
 
 void ps_paint(ps_paint_kind kind) {
@@ -34,6 +40,8 @@ void ps_set_draw_mode(int mode) {
     ps_newpath();
   }
 }
+
+void ps_set_tiling_patterns(int on) { tiling_patterns = on != 0; }
 
 int ps_stroke(void) { return fixed_line("sk"); }
 

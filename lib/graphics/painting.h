@@ -4,9 +4,41 @@
 #pragma once
 
 #include "core/always_inline.h"
+#include "core/page_resources.h"
 #include "core/run.h"
 
 namespace veldris {
+
+// Whether the fill patterns are painted as uncolored tiling patterns in the
+// current color ("N spt") rather than as halftone screens ("N sp").
+extern bool tiling_patterns;
+
+// The tiling form of the prolog's sixteen patterns, defined on each page
+// that paints with one.  Each cell is the pattern's 8 by 8 bits, as large
+// on the page as the halftone form's cell (18.75 cells an inch) and fixed
+// to the page as a screen is.  "spt" paints the bits in the current color:
+// in the color space of the current color, or in the one under a pattern
+// installed before; after a gradient, in black.
+constexpr char kTilingPatterns[] =
+    "/spt where { pop } { /vtiles [ gsave initmatrix FillPatterns { /vtb exch def\n"
+    "<< /PatternType 1 /PaintType 2 /TilingType 1 /BBox [ 0 0 8 8 ] /XStep 8 /YStep 8\n"
+    "/PaintProc [ /pop load 8 8 true [ 1 0 0 -1 0 8 ] vtb /imagemask load ] cvx >>\n"
+    "[ 0.48 0 0 0.48 0 0 ] makepattern } forall grestore ] def\n"
+    "/spt { vtiles exch get currentcolorspace dup 0 get /Pattern eq\n"
+    "{ dup length 1 gt { 1 get [ currentcolor pop ] } { pop /DeviceGray [ 0 ] } ifelse }\n"
+    "{ [ currentcolor ] } ifelse\n"
+    "exch [ /Pattern 3 -1 roll ] setcolorspace aload length 1 add -1 roll setcolor } bind def\n"
+    "} ifelse";
+
+// The pattern as the painting's color.
+VELDRIS_INLINE void install_pattern(Run &run) {
+  if (!tiling_patterns) {
+    run.count_line(ps_state.pattern, "sp");
+    return;
+  }
+  if (page_needs("tiling patterns")) run.line(kTilingPatterns);
+  run.count_line(ps_state.pattern, "spt");
+}
 
 // One painting: "fill" or "sk", with the pattern when this kind of painting
 // uses it.  The outer bracket confines the pattern's screen and gray to this
@@ -19,7 +51,7 @@ VELDRIS_INLINE void paint_with(Run &run, const char (&op)[N], int16_t uses_patte
   bool confine = pattern && other_uses_pattern == 0;
   bool keep = ps_state.keep_path == 1;
   if (confine) run.line("gs");
-  if (pattern) run.count_line(ps_state.pattern, "sp");
+  if (pattern) install_pattern(run);
   if (keep) run.line("gs");
   run.line(op);
   if (keep) run.line("gr");
