@@ -498,6 +498,7 @@ VELDRIS_API int ps_fill(void);   /* fill */
 #define PS_ERR_IMAGE 141       /* not an image or figure the library can place, or damaged */
 #define PS_ERR_UNSUPPORTED 142 /* the library was built without that format's decoder */
 #define PS_ERR_FILE 143        /* the file could not be read */
+#define PS_ERR_MEMORY 144      /* no memory was left for an image or figure */
 
 /* Color spaces of gradients and samples: the number of components. */
 #define PS_COLOR_GRAY 1
@@ -558,6 +559,37 @@ VELDRIS_API int ps_set_gradient(const ps_gradient *gradient);
 /* Paints the whole clipping region with the gradient ("... shfill"); with a
  * clip made of a shape or of text outlines, it paints just those. */
 VELDRIS_API int ps_shfill(const ps_gradient *gradient);
+
+/* Raster images.  A PNG or JPEG file, or samples from memory, is read and
+ * checked whole when it is loaded; a file that is damaged, truncated or
+ * not an image is refused with PS_ERR_IMAGE and nothing is written.  An
+ * image loaded while a document is open and before its first page comment
+ * is written once into the document's set-up and drawn by name on every
+ * page; otherwise each page that draws it carries its data, so that any
+ * page prints alone.  JPEG bytes pass through unchanged (progressive ones
+ * are decoded); a PNG's compressed data passes through at Level 3 where it
+ * has no transparency or interlace, and is decoded otherwise.
+ * Transparency is composited over white; 16-bit samples become 8-bit.
+ * Without libpng or libjpeg at build time, their files are refused with
+ * PS_ERR_UNSUPPORTED. */
+
+/* Loads the image file at path.  Returns its number (1 or more), or 0 with
+ * PS_ERR_FILE, PS_ERR_IMAGE, PS_ERR_UNSUPPORTED or PS_ERR_MEMORY. */
+VELDRIS_API int ps_load_image(const char *path);
+/* Loads width by height samples of 8 bits in space (PS_COLOR_GRAY,
+ * PS_COLOR_RGB or PS_COLOR_CMYK; components interleaved, rows from the
+ * top), copied.  Returns its number, or 0 (PS_ERR_ARGUMENT, PS_ERR_MEMORY). */
+VELDRIS_API int ps_load_samples(int width, int height, int space,
+                                const unsigned char *samples);
+/* Draws a loaded image into the rectangle of lower left corner (x, y),
+ * width by height, in the current coordinate system.  Returns 1 when
+ * written; an unknown image number: PS_ERR_ARGUMENT. */
+VELDRIS_API int ps_draw_image(int image, double x, double y, double width, double height);
+/* Loads, draws and frees the image file at path, in one call. */
+VELDRIS_API int ps_place_image(const char *path, double x, double y, double width,
+                               double height);
+/* Gives back the memory of a loaded image; documents that drew it keep it. */
+VELDRIS_API void ps_free_image(int image);
 
 /* ------------------------------------------------------------------------
  * Dash patterns

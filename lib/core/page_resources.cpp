@@ -15,6 +15,7 @@ Buffer page_keys;
 int save_level = 0;
 unsigned version = 0;
 bool any_page = false;
+unsigned long documents = 0;
 
 // Calls found(at) for each entry from the first, until it returns true;
 // returns where it stopped.
@@ -66,6 +67,8 @@ void put_resource_name(Buffer &out, const char *prefix, const char *key, std::si
 
 bool page_begun() { return any_page; }
 
+unsigned long document_number() { return documents; }
+
 void forget_page_resources() {
   page_keys.clear();
   ++version;
@@ -77,6 +80,7 @@ void forget_document_resources() {
   save_level = 0;
   ++version;
   any_page = false;
+  ++documents;
 }
 
 void resources_saved() { ++save_level; }

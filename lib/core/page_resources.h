@@ -38,6 +38,11 @@ void put_resource_name(Buffer &out, const char *prefix, const char *key, std::si
 // made before it stand in the document's set-up, which every page keeps.
 bool page_begun();
 
+// Which document the record is of: a number that changes whenever a
+// document begins or ends, so that what was written into one document is
+// not taken for written into the next.
+unsigned long document_number();
+
 // A new page begins ("%%Page:"): nothing is defined on it yet.
 void forget_page_resources();
 // A document begins or ends: nothing is defined, nothing saved, and the

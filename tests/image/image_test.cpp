@@ -1,0 +1,337 @@
+// Raster images: each kind placed at one device pixel an image pixel and
+// compared with its source; sizes; damaged files refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "core/memory.h"
+#include "ghostscript.h"
+#include "images.h"
+#include "process.h"
+
+namespace {
+
+constexpr int kWidth = 64, kHeight = 48;
+
+// A whole document at a level, as text.
+template <class Body>
+std::string document(int level, Body body) {
+  test::reset_library();
+  ps_set_language_level(level);
+  ps_set_writer(test::capture_writer);
+  ps_init(1, 1, "Images", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+  body();
+  ps_end(1);
+  std::string text = test::captured;
+  test::reset_library();
+  return text;
+}
+
+// The 8-bit value of a component of depth bits.
+int scaled(int value, int depth) { return (value * 255 + ((1 << depth) - 1) / 2) / ((1 << depth) - 1); }
+
+// What a pixel of a made PNG must look like: 8-bit RGB over white.
+std::vector<int> png_pixel(int type, int depth, int x, int y) {
+  std::vector<int> c = test::picture()(x, y);
+  auto level = [&](int v) {
+    int sample = v >> (16 - depth);
+    return depth == 16 ? (sample * 255 + 32767) / 65535 : scaled(sample, depth);
+  };
+  std::vector<int> rgb;
+  if (type == 3) {
+    int i = (c[0] >> 12) % (1 << depth < 16 ? 1 << depth : 16);
+    return {i * 17, 255 - i * 13, (i * 97) & 255};
+  }
+  if (type == 0 || type == 4) rgb.assign(3, level(c[1]));
+  else rgb = {level(c[0]), level(c[1]), level(c[2])};
+  if (type == 4 || type == 6) {
+    int a = level(c[3]);
+    for (int &v : rgb) v = (v * a + 255 * (255 - a) + 127) / 255;
+  }
+  return rgb;
+}
+
+struct Kind {
+  const char *name;
+  bool jpeg;
+  int type_or_components;
+  int depth;
+  bool interlaced_or_progressive;
+};
+
+const Kind kKinds[] = {
+    {"gray png", false, 0, 8, false},     {"gray 2-bit png", false, 0, 2, false},
+    {"rgb png", false, 2, 8, false},      {"palette png", false, 3, 4, false},
+    {"16-bit png", false, 2, 16, false},  {"alpha png", false, 6, 8, false},
+    {"gray alpha png", false, 4, 8, false}, {"interlaced png", false, 2, 8, true},
+    {"baseline jpeg", true, 3, 8, false}, {"progressive jpeg", true, 3, 8, true},
+    {"gray jpeg", true, 1, 8, false},     {"cmyk jpeg", true, 4, 8, false},
+};
+
+std::string make(const Kind &k) {
+  if (!k.jpeg)
+    return test::make_png(kWidth, kHeight, k.type_or_components, k.depth,
+                          k.interlaced_or_progressive, test::picture());
+  if (k.type_or_components != 4)
+    return test::make_jpeg(kWidth, kHeight, k.type_or_components, k.interlaced_or_progressive,
+                           test::picture());
+  // CMYK stored inverted, as Adobe's programs write it.
+  test::Paint paint = test::picture();
+  return test::make_jpeg(kWidth, kHeight, 4, false, [paint](int x, int y) {
+    std::vector<int> c = paint(x, y);
+    return std::vector<int>{65535 - c[0], 65535 - c[1], 65535 - c[2], 65535 - (c[0] + c[2]) / 4};
+  });
+}
+
+double psnr(const std::vector<double> &errors) {
+  double sum = 0;
+  for (double e : errors) sum += e * e;
+  double mse = sum / errors.size();
+  return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+}  // namespace
+
+// Placed at one device pixel an image pixel, the lossless kinds render
+// exactly as the source decodes, and JPEGs within 40 dB of libjpeg's own
+// decoding; at both levels.
+TEST(ImageRender, EachKindAsItsSource) {
+  test::TempDir dir;
+  for (const Kind &k : kKinds) {
+    std::string file = make(k);
+    std::string path = dir.file("image");
+    test::write_file(path, file);
+    for (int level : {2, 3}) {
+      SCOPED_TRACE(std::string(k.name) + " at level " + std::to_string(level));
+      std::string doc = dir.file("doc.ps");
+      test::write_file(doc, document(level, [&] {
+                         ps_page_comment(nullptr);
+                         EXPECT_EQ(ps_place_image(path.c_str(), 100, 500, kWidth, kHeight), 1);
+                       }));
+      ASSERT_EQ(test::render_errors(doc), "");
+      bool cmyk = k.jpeg && k.type_or_components == 4;
+      test::Pixels page = test::pixels(doc, 72, cmyk);
+      int components = 0;
+      std::vector<unsigned char> decoded;
+      if (k.jpeg) decoded = test::decode_jpeg(file, &components);
+      std::vector<double> errors;
+      int wrong = 0;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          std::vector<int> got = page.at(100 + x + 0.5, 548 - y - 0.5);
+          ASSERT_EQ(got.size(), cmyk ? 4u : 3u);
+          if (!k.jpeg) {
+            wrong += got != png_pixel(k.type_or_components, k.depth, x, y);
+            continue;
+          }
+          for (std::size_t c = 0; c < got.size(); ++c) {
+            int source = decoded[(static_cast<std::size_t>(y) * kWidth + x) * components +
+                                 (components == 1 ? 0 : c)];
+            errors.push_back(got[c] - (cmyk ? 255 - source : source));
+          }
+        }
+      if (k.jpeg)
+        EXPECT_GE(psnr(errors), 40);
+      else
+        EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
+// A JPEG passes through at most 1.3 times its size; PNG's deflate data at
+// Level 3; a logo loaded before the first page and drawn on ten pages
+// costs at most 1.1 times one.
+TEST(Image, SizeOfWhatPassesThrough) {
+  test::TempDir dir;
+  // A photograph's worth of detail: noise over the picture.
+  test::Paint paint = [](int x, int y) {
+    std::vector<int> c = test::picture()(x, y);
+    unsigned n = (static_cast<unsigned>(x) * 2654435761u) ^ (static_cast<unsigned>(y) * 40503u);
+    for (int k = 0; k < 3; ++k) c[k] = (c[k] + static_cast<int>((n >> (4 * k)) & 0x3fff)) & 0xffff;
+    return c;
+  };
+  struct Case {
+    const char *name;
+    std::string file;
+    int level;
+  } cases[] = {
+      {"jpeg", test::make_jpeg(400, 300, 3, false, paint), 2},
+      {"png", test::make_png(400, 300, 2, 8, false, paint), 3},
+  };
+  std::string empty = document(2, [] { ps_page_comment(nullptr); });
+  std::string ten_empty = document(2, [] {
+    for (int page = 0; page < 10; ++page) {
+      ps_page_comment(nullptr);
+      ps_end_page();
+    }
+  });
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.file(c.name);
+    test::write_file(path, c.file);
+    std::string one = document(c.level, [&] {
+      ps_page_comment(nullptr);
+      ps_place_image(path.c_str(), 0, 0, 400, 300);
+    });
+    EXPECT_NE(one.find(c.level == 3 ? "/Predictor 15" : "/DCTDecode"), std::string::npos);
+    double cost = static_cast<double>(one.size() - empty.size());
+    EXPECT_LE(cost, 1.3 * c.file.size()) << c.file.size();
+    std::string ten = document(c.level, [&] {
+      int logo = ps_load_image(path.c_str());
+      for (int page = 0; page < 10; ++page) {
+        ps_page_comment(nullptr);
+        ps_draw_image(logo, 0, 0, 40, 30);
+        ps_end_page();
+      }
+      ps_free_image(logo);
+    });
+    EXPECT_LE(ten.size() - ten_empty.size(), 1.1 * cost);
+  }
+}
+
+// A page taken out with psselect still carries the image it draws.
+TEST(ImageRender, EveryPageAloneAfterPsselect) {
+  test::TempDir dir;
+  std::string logo = dir.file("logo.png");
+  test::write_file(logo, test::make_png(kWidth, kHeight, 2, 8, false, test::picture()));
+  for (bool in_setup : {true, false}) {
+    SCOPED_TRACE(in_setup ? "loaded before the first page" : "loaded on page 1");
+    std::string doc = dir.file("doc.ps"), page2 = dir.file("page2.ps");
+    test::write_file(doc, document(3, [&] {
+                       int image = in_setup ? ps_load_image(logo.c_str()) : 0;
+                       for (int page = 0; page < 3; ++page) {
+                         ps_page_comment(nullptr);
+                         if (!image) image = ps_load_image(logo.c_str());
+                         ps_draw_image(image, 100, 500, kWidth, kHeight);
+                         ps_end_page();
+                       }
+                       ps_free_image(image);
+                     }));
+    ASSERT_EQ(test::run({"psselect", "-q", "-p2", doc, page2}).status, 0);
+    ASSERT_EQ(test::render_errors(page2), "");
+    test::Pixels page = test::pixels(page2, 72);
+    EXPECT_EQ(page.at(100 + 40.5, 548 - 10.5), png_pixel(2, 8, 40, 10));
+  }
+}
+
+namespace {
+
+// The four bytes of n, most significant first.
+std::string be32(unsigned long n) {
+  return {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
+          static_cast<char>(n)};
+}
+
+// A PNG chunk with its CRC.
+std::string chunk(const std::string &type, const std::string &data) {
+  unsigned long crc = 0xffffffff;
+  for (unsigned char b : type + data) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xedb88320 : crc >> 1;
+  }
+  return be32(data.size()) + type + data + be32(crc ^ 0xffffffff);
+}
+
+}  // namespace
+
+// Damaged and hostile files: a clear code, nothing written, no memory kept.
+TEST(Image, HostileFilesRefused) {
+  test::TempDir dir;
+  std::string png = test::make_png(kWidth, kHeight, 2, 8, false, test::picture());
+  std::string jpeg = test::make_jpeg(kWidth, kHeight, 3, false, test::picture());
+  std::string bad_crc = png;
+  bad_crc[30] ^= 1;  // inside IHDR
+  std::string huge = png.substr(0, 8) +
+                     chunk("IHDR", be32(100000) + be32(100000) + std::string("\x08\x02\0\0\0", 5)) +
+                     png.substr(33);
+  std::string wide = png.substr(0, 8) +
+                     chunk("IHDR", be32(60000) + be32(60000) + std::string("\x08\x02\0\0\0", 5)) +
+                     png.substr(33);
+  // A palette of four entries, indices up to fifteen.
+  std::string palette16 = test::make_png(kWidth, kHeight, 3, 4, false, test::picture());
+  std::size_t plte = palette16.find("PLTE");
+  std::string palette4 = palette16.substr(0, plte - 4) +
+                         chunk("PLTE", palette16.substr(plte + 4, 12)) +
+                         palette16.substr(plte + 4 + 48 + 4);
+  std::string damaged_jpeg = jpeg;
+  for (std::size_t i = jpeg.size() / 2; i < jpeg.size() / 2 + 64; ++i) damaged_jpeg[i] = '\x5a';
+  struct Case {
+    const char *name;
+    std::string bytes;
+    int error;
+  } cases[] = {
+      {"png cut short", png.substr(0, png.size() / 2), PS_ERR_IMAGE},
+      {"png without its end", png.substr(0, png.size() - 12), PS_ERR_IMAGE},
+      {"png bad crc", bad_crc, PS_ERR_IMAGE},
+      {"png 100000 by 100000", huge, PS_ERR_IMAGE},
+      {"png 60000 by 60000 claimed by a small file", wide, PS_ERR_IMAGE},
+      {"png bad palette index", palette4, PS_ERR_IMAGE},
+      {"png signature only", png.substr(0, 8), PS_ERR_IMAGE},
+      {"jpeg cut short", jpeg.substr(0, jpeg.size() / 2), PS_ERR_IMAGE},
+      {"jpeg damaged", damaged_jpeg, PS_ERR_IMAGE},
+      {"jpeg marker only", jpeg.substr(0, 3), PS_ERR_IMAGE},
+      {"text", "%!PS-Adobe-3.0\nshowpage\n", PS_ERR_IMAGE},
+      {"empty", "", PS_ERR_IMAGE},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.file("bad");
+    test::write_file(path, c.bytes);
+    test::Document doc;
+    long blocks = veldris::blocks_in_use;
+    EXPECT_EQ(ps_load_image(path.c_str()), 0);
+    EXPECT_EQ(ps_error, c.error);
+    EXPECT_EQ(ps_place_image(path.c_str(), 0, 0, 10, 10), 0);
+    EXPECT_EQ(doc.take(), "");
+    EXPECT_EQ(veldris::blocks_in_use, blocks);
+  }
+  test::Document doc;
+  EXPECT_EQ(ps_load_image(dir.file("missing").c_str()), 0);
+  EXPECT_EQ(ps_error, PS_ERR_FILE);
+  EXPECT_EQ(ps_draw_image(12345, 0, 0, 1, 1), 0);
+  EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
+  const unsigned char samples[3] = {1, 2, 3};
+  EXPECT_EQ(ps_load_samples(1, 1, 2, samples), 0);
+  EXPECT_EQ(ps_load_samples(0, 1, 1, samples), 0);
+  EXPECT_EQ(ps_load_samples(1, 1, 1, nullptr), 0);
+  EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
+  EXPECT_EQ(doc.take(), "");
+}
+
+// Samples from memory, gray, RGB and CMYK, rendered as given.
+TEST(ImageRender, SamplesFromMemory) {
+  for (int space : {PS_COLOR_GRAY, PS_COLOR_RGB, PS_COLOR_CMYK}) {
+    for (int level : {2, 3}) {
+      SCOPED_TRACE(std::to_string(space) + " components at level " + std::to_string(level));
+      std::vector<unsigned char> samples;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+          for (int c = 0; c < space; ++c) samples.push_back(static_cast<unsigned char>((x * 4 + y * 5 + c * 60) & 255));
+      test::TempDir dir;
+      std::string doc = dir.file("doc.ps");
+      test::write_file(doc, document(level, [&] {
+                         ps_page_comment(nullptr);
+                         int image = ps_load_samples(kWidth, kHeight, space, samples.data());
+                         EXPECT_GT(image, 0);
+                         ps_draw_image(image, 100, 500, kWidth, kHeight);
+                         ps_free_image(image);
+                       }));
+      ASSERT_EQ(test::render_errors(doc), "");
+      bool cmyk = space == PS_COLOR_CMYK;
+      test::Pixels page = test::pixels(doc, 72, cmyk);
+      int wrong = 0;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          std::vector<int> got = page.at(100 + x + 0.5, 548 - y - 0.5);
+          const unsigned char *s = &samples[(static_cast<std::size_t>(y) * kWidth + x) * space];
+          std::vector<int> want = space == 1 ? std::vector<int>(3, s[0])
+                                             : std::vector<int>(s, s + space);
+          wrong += got != want;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
