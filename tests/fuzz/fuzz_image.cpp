@@ -1,0 +1,46 @@
+// libFuzzer targets for the image readers: the input is the file's bytes.
+// What a reader accepts is then written into a document on a writer that
+// keeps nothing, at both levels.  Built once per format, with
+// VELDRIS_FUZZ_JPEG choosing the JPEG reader.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "image/image.h"
+#include "veldris.h"
+
+namespace {
+
+int discard(const char *) { return 0; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  veldris::Image image;
+  int error = 0;
+#ifdef VELDRIS_FUZZ_JPEG
+  bool ok = veldris::read_jpeg(data, size, image, error);
+#else
+  bool ok = veldris::read_png(data, size, image, error);
+#endif
+  if (!ok || size > 4096) return 0;
+  // Through the public calls too: from a file, into a document.
+  static std::string path = "/tmp/veldris-fuzz-image-" + std::to_string(getpid());
+  if (std::FILE *file = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+  }
+  for (int level : {2, 3}) {
+    ps_set_language_level(level);
+    ps_set_writer(discard);
+    ps_init(1, 1, "fuzz", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    int number = ps_load_image(path.c_str());
+    ps_page_comment(nullptr);
+    ps_draw_image(number, 0, 0, 100, 100);
+    ps_place_image(path.c_str(), 0, 0, 10, 10);
+    ps_free_image(number);
+    ps_end(1);
+  }
+  return 0;
+}
