@@ -591,6 +591,17 @@ VELDRIS_API int ps_place_image(const char *path, double x, double y, double widt
 /* Gives back the memory of a loaded image; documents that drew it keep it. */
 VELDRIS_API void ps_free_image(int image);
 
+/* Places the EPS figure at path so that its bounding box (from the header,
+ * or from the trailer when the header says "(atend)") fills the rectangle
+ * of lower left corner (x, y), width by height, clipped to it.  The figure
+ * runs in a save level of its own, "showpage" disabled and the stacks
+ * brought back after it, between "%%BeginDocument:" and "%%EndDocument".
+ * A file that is not EPS, has no bounding box, or holds a NUL or an
+ * end-of-job character: PS_ERR_IMAGE; a zero width or height:
+ * PS_ERR_ARGUMENT; nothing is written then. */
+VELDRIS_API int ps_place_eps(const char *path, double x, double y, double width,
+                             double height);
+
 /* ------------------------------------------------------------------------
  * Dash patterns
  * ------------------------------------------------------------------------ */

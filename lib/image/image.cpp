@@ -2,11 +2,11 @@
 // a document first needs them and drawn by name.
 #include "image/image.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "core/emitter.h"
+#include "core/file_input.h"
 #include "core/memory.h"
 #include "core/number_format.h"
 #include "core/page_resources.h"
@@ -57,26 +57,6 @@ Loaded *find(int number) {
 int fail(int error) {
   ps_error = static_cast<int16_t>(error);
   return 0;
-}
-
-// The whole file, read in steps so that no size it claims is allocated.
-bool read_whole_file(const char *path, Buffer &out, int &error) {
-  std::FILE *file = std::fopen(path, "rb");
-  if (!file) {
-    error = PS_ERR_FILE;
-    return false;
-  }
-  for (;;) {
-    char *at = out.room(1 << 16);
-    if (!at) break;
-    std::size_t got = std::fread(at, 1, 1 << 16, file);
-    out.commit(got);
-    if (got < (1 << 16)) break;
-  }
-  bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  error = !out.ok() ? PS_ERR_MEMORY : failed ? PS_ERR_FILE : PS_OK;
-  return error == PS_OK;
 }
 
 const unsigned char *bytes_of(const Buffer &b) {
@@ -214,7 +194,8 @@ bool write_definition(const Loaded &l) {
 // Reads an image file of any format the library knows, by its signature.
 Loaded *load(const char *path, int &error) {
   Buffer file;
-  if (!read_whole_file(path, file, error)) return nullptr;
+  error = read_whole_file(path, file);
+  if (error != PS_OK) return nullptr;
   void *room = mem_alloc(sizeof(Loaded));
   if (!room) {
     error = PS_ERR_MEMORY;
