@@ -43,7 +43,7 @@ bool take_ascii85_room(Buffer &block) {
 bool write_ascii85(Buffer &block, const unsigned char *bytes, std::size_t count) {
   std::size_t at = 0;
   bool ok = true;
-  while (ok && at <= count) {
+  while (at <= count) {
     block.clear();
     for (std::size_t line = 0; line < kLinesAtOnce && at <= count; ++line) {
       // A line of 15 groups; the last line also ends the data.
@@ -66,7 +66,8 @@ bool write_ascii85(Buffer &block, const unsigned char *bytes, std::size_t count)
       block.commit(static_cast<std::size_t>(end - start));
     }
     block.truncate(block.size() - 1);  // the emitter adds the last newline
-    ok = emit_line(block) == 1;
+    // Like every call, it goes on after a refused text.
+    ok = emit_line(block) == 1 && ok;
   }
   return ok;
 }

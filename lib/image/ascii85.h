@@ -14,7 +14,8 @@ bool take_ascii85_room(Buffer &block);
 // Writes bytes as ASCII85 lines and the end marker "~>", through the
 // emitter, building them in block.  A line that would begin with "%"
 // begins with a blank, so that no line of data reads as a structuring
-// comment.  Returns false when a write failed.
+// comment.  Returns false when a write failed; it writes the rest all
+// the same.
 bool write_ascii85(Buffer &block, const unsigned char *bytes, std::size_t count);
 
 }  // namespace veldris

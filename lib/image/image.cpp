@@ -36,17 +36,20 @@ namespace {
 
 // A loaded image and where it was written: into the set-up of document
 // number setup_document (every page of that document draws it by name),
-// or else onto each page that draws it.
+// or else onto each page that draws it.  Numbers are reused once freed,
+// so that a program writes the same document each time it runs; the
+// serial tells two images of one number apart.
 struct Loaded {
   Image image;
   int number = 0;
+  unsigned long serial = 0;
   bool in_setup = false;
   unsigned long setup_document = 0;
   Loaded *next = nullptr;
 };
 
 Loaded *loaded = nullptr;
-int last_number = 0;
+unsigned long last_serial = 0;
 
 Loaded *find(int number) {
   for (Loaded *l = loaded; l; l = l->next)
@@ -187,8 +190,9 @@ bool write_definition(const Loaded &l) {
     ps_error = PS_ERR_MEMORY;
     return false;
   }
-  return emit_line(*head) == 1 && write_ascii85(*block, bytes_of(*form.data), size) &&
-         emit_line(*draw) == 1;
+  bool written = emit_line(*head) == 1;
+  written = write_ascii85(*block, bytes_of(*form.data), size) && written;
+  return emit_line(*draw) == 1 && written;
 }
 
 // Reads an image file of any format the library knows, by its signature.
@@ -220,12 +224,18 @@ Loaded *load(const char *path, int &error) {
 }
 
 int keep(Loaded *l) {
-  l->number = ++last_number;
+  int number = 1;
+  while (find(number)) ++number;
+  l->number = number;
+  l->serial = ++last_serial;
   l->next = loaded;
   loaded = l;
   // Loaded into a document before its first page: written once into the
   // set-up, which every page keeps.
-  if (ps_state.is_open == 1 && !page_begun() && write_definition(*l)) {
+  // A write the output refuses changes nothing here, as in every call: the
+  // document is then damaged anyway, and PS_ERR_WRITE says so.
+  if (ps_state.is_open == 1 && !page_begun()) {
+    write_definition(*l);
     l->in_setup = true;
     l->setup_document = document_number();
   }
@@ -275,8 +285,8 @@ int ps_draw_image(int image, double x, double y, double width, double height) {
   if (!named) {
     Line key;
     key->append("image ");
-    put_int(*key, l->number);
-    if (page_needs(key->c_str()) && !write_definition(*l)) return 0;
+    put_int(*key, static_cast<long long>(l->serial));
+    if (page_needs(key->c_str())) write_definition(*l);
   }
   Line line;
   const double operands[] = {x, y, width, height};

@@ -170,13 +170,13 @@ bool read_png(const unsigned char *bytes, std::size_t size, Image &image, int &e
   bool pass_through = false;
   bool ok = decode(png, info, &source, &image, &rows, &row, &pointers, &pass_through);
   png_destroy_read_struct(&png, &info, nullptr);
-  bool memory = !rows.ok() || !row.ok() || !pointers.ok() || !image.samples.ok() ||
-                !image.palette.ok();
-  if (ok && pass_through && !collect_idat(bytes, size, image.flate)) {
+  if (ok && pass_through && !collect_idat(bytes, size, image.flate)) ok = false;
+  // A buffer that could not grow may have let the decoding go on.
+  if (!rows.ok() || !row.ok() || !pointers.ok() || !image.samples.ok() || !image.palette.ok() ||
+      !image.flate.ok()) {
     ok = false;
-    memory = !image.flate.ok();
+    error = PS_ERR_MEMORY;
   }
-  if (!ok && memory) error = PS_ERR_MEMORY;
   return ok;
 }
 

@@ -77,7 +77,7 @@ void run(Input &in) {
   const ps_writer_fn writers[] = {sink, sink, refuse, refuse_one_character, nullptr};
   double m[6];
   std::string t1, t2;
-  switch (in.byte() % 66) {
+  switch (in.byte() % 74) {
     case 0: {
       // A writer of the program's own, or the library's file writer on
       // /dev/null, so that its in-place paths are fuzzed too.
@@ -233,6 +233,31 @@ void run(Input &in) {
       ps_replaced_chars();
       break;
     }
+    // Color, gradients and images.
+    case 66: ps_setrgbcolor(in.number(), in.number(), in.number()); break;
+    case 67: ps_setcmykcolor(in.number(), in.number(), in.number(), in.number()); break;
+    case 68: t1 = in.text(); ps_setspotcolor(in.maybe(t1), in.number(), in.number(), in.number(), in.number(), in.number()); break;
+    case 69: ps_set_language_level(in.small()); break;
+    case 70: {
+      ps_color_stop stops[6];
+      for (ps_color_stop &stop : stops) {
+        stop.offset = in.number();
+        for (double &c : stop.color) c = in.number();
+      }
+      ps_gradient g = {in.byte() % 2, in.small(), in.number(), in.number(), in.number(),
+                       in.number(), in.number(), in.number(), in.small() % 7, stops};
+      if (in.byte() % 2) ps_set_gradient(&g); else ps_shfill(&g);
+      break;
+    }
+    case 71: ps_set_tiling_patterns(in.byte() % 2); break;
+    case 72: {
+      unsigned char samples[8 * 8 * 4];
+      for (unsigned char &b : samples) b = in.byte();
+      int image = ps_load_samples(in.byte() % 9, in.byte() % 9, in.byte() % 5, samples);
+      ps_draw_image(image, in.number(), in.number(), in.number(), in.number());
+      ps_free_image(image);
+      break;
+    }
     default: {
       t1 = in.text();
       t2 = in.text();
@@ -331,5 +356,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ps_set_output(nullptr);
   ps_set_text_bytes(0);
   ps_set_printer_safe(0);
+  ps_set_language_level(2);
+  ps_set_tiling_patterns(0);
   return 0;
 }

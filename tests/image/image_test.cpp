@@ -335,3 +335,46 @@ TEST(ImageRender, SamplesFromMemory) {
     }
   }
 }
+
+// Every allocation of loading and drawing an image refused in turn: the
+// call fails with PS_ERR_MEMORY and writes nothing, or writes it all; no
+// memory is kept.
+TEST(Image, AllocationFailuresLeaveNothingHalfWritten) {
+  test::TempDir dir;
+  std::string path = dir.file("image");
+  struct Outcome {
+    std::string out;
+    long requests;
+    int error;
+  };
+  auto place = [&](long k, bool warm = true) {
+    long in_use = veldris::blocks_in_use;
+    Outcome o;
+    {
+      test::Document doc;
+      veldris::allocations_made = 0;
+      veldris::allocation_to_fail = k;
+      int placed = ps_place_image(path.c_str(), 0, 0, 10, 10);
+      veldris::allocation_to_fail = 0;
+      o = {doc.take(), veldris::allocations_made, ps_error};
+      if (!placed) EXPECT_EQ(o.out, "") << "k " << k;
+    }
+    if (warm) EXPECT_EQ(veldris::blocks_in_use, in_use) << "k " << k;
+    return o;
+  };
+  for (const std::string &file :
+       {test::make_png(kWidth, kHeight, 3, 4, false, test::picture()),
+        test::make_png(kWidth, kHeight, 6, 8, true, test::picture()),
+        test::make_jpeg(kWidth, kHeight, 3, false, test::picture()),
+        test::make_jpeg(kWidth, kHeight, 3, true, test::picture())}) {
+    test::write_file(path, file);
+    place(0, false);  // the line buffers warm, as in a running program
+    Outcome whole = place(0);
+    ASSERT_GT(whole.requests, 3);
+    for (long k = 1; k <= whole.requests; ++k) {
+      Outcome o = place(k);
+      EXPECT_TRUE(o.out.empty() || o.out == whole.out) << "k " << k << "\n" << o.out;
+      if (o.out.empty()) EXPECT_EQ(o.error, PS_ERR_MEMORY) << "k " << k;
+    }
+  }
+}

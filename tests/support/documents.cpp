@@ -119,6 +119,28 @@ const std::vector<Call> &writing_calls() {
          ps_lp_init(8.5, 11, 1);
          for (int i = 0; i < 60; ++i) ps_lp_print('l', i % 2 ? "Ξεσκεπάζω" : "Pchnąć w tę łódź");
        }},
+      // Color and images.
+      {"setrgbcolor", [] { ps_setrgbcolor(1, 0.5, 0); }},
+      {"setcmykcolor", [] { ps_setcmykcolor(0, 0.5, 1, 0.1); }},
+      {"setspotcolor", [] {
+         ps_setspotcolor("Spot (one)", 1, 0, 0.9, 0.8, 0);
+         ps_setspotcolor("Spot (one)", 0.5, 0, 0.9, 0.8, 0);
+       }},
+      {"tiling patterns", [] {
+         ps_set_tiling_patterns(1);
+         ps_setrgbcolor(0, 0, 1);
+         ps_set_pattern(13);
+         ps_filled_rectangle(0, 0, 20, 20);
+         ps_set_pattern(1);
+         ps_set_tiling_patterns(0);
+       }},
+      {"image samples", [] {
+         static const unsigned char samples[] = {0, 80, 160, 240, 255, 0, 10, 20, 30, 40, 50, 60};
+         int image = ps_load_samples(2, 2, PS_COLOR_RGB, samples);
+         ps_draw_image(image, 10, 10, 20, 20);
+         ps_draw_image(image, 40, 10, 20, 20);
+         ps_free_image(image);
+       }},
   };
   return calls;
 }
