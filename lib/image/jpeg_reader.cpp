@@ -1,8 +1,8 @@
-// JPEG files, read with libjpeg.  Each is decoded once, so that a damaged
-// or truncated file is refused before anything is written; a sequential
-// JPEG then passes through to the interpreter's DCT filter unchanged, and
-// only a progressive or arithmetic-coded one, which Level 2 filters do not
-// read, is kept as decoded samples.
+// JPEG files, read with libjpeg.  Each is read whole once, so that a
+// damaged or truncated file is refused before anything is written: a
+// sequential JPEG down to its coefficients, and it then passes through to
+// the interpreter's DCT filter unchanged; a progressive or arithmetic-coded
+// one, which Level 2 filters do not read, is decoded and kept as samples.
 #include "image/image.h"
 
 #include <csetjmp>
@@ -44,7 +44,7 @@ void on_message(j_common_ptr info, int level) {
 // The decoding itself, apart from every object with a destructor, for the
 // error handler leaves it by longjmp.
 bool decode(jpeg_decompress_struct *info, Failure *failure, const unsigned char *bytes,
-            std::size_t size, Image *image, Buffer *row, bool *pass_through) {
+            std::size_t size, Image *image, bool *pass_through) {
   if (setjmp(failure->jump)) return false;
   jpeg_create_decompress(info);
   jpeg_mem_src(info, bytes, static_cast<unsigned long>(size));
@@ -54,22 +54,25 @@ bool decode(jpeg_decompress_struct *info, Failure *failure, const unsigned char 
   // A JPEG packs a block of 64 samples into a few bits at the least.
   if (!plausible_size(info->image_width, info->image_height, components, size, 4096)) return false;
   *pass_through = !jpeg_has_multiple_scans(info) && !info->arith_code;
+  image->width = static_cast<int>(info->image_width);
+  image->height = static_cast<int>(info->image_height);
+  image->space = components;
+  image->inverted = components == 4 && info->saw_Adobe_marker;
+  if (*pass_through) {
+    // Damage lies in the entropy-coded data: reading the coefficients
+    // finds it, without the inverse transforms and color conversion.
+    jpeg_read_coefficients(info);
+    jpeg_finish_decompress(info);
+    return true;
+  }
   info->out_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
   jpeg_start_decompress(info);
   std::size_t row_bytes = static_cast<std::size_t>(info->output_width) * components;
-  image->width = static_cast<int>(info->output_width);
-  image->height = static_cast<int>(info->output_height);
-  image->space = components;
-  image->inverted = components == 4 && info->saw_Adobe_marker;
   while (info->output_scanline < info->output_height) {
-    // A JPEG that passes through is decoded only to be checked: one row
-    // at a time, over the same memory.
-    Buffer *into = *pass_through ? row : &image->samples;
-    if (*pass_through) row->clear();
-    auto *at = reinterpret_cast<JSAMPROW>(into->room(row_bytes));
+    auto *at = reinterpret_cast<JSAMPROW>(image->samples.room(row_bytes));
     if (!at) return false;
     jpeg_read_scanlines(info, &at, 1);
-    into->commit(row_bytes);
+    image->samples.commit(row_bytes);
   }
   jpeg_finish_decompress(info);
   return true;
@@ -85,11 +88,10 @@ bool read_jpeg(const unsigned char *bytes, std::size_t size, Image &image, int &
   info.err = jpeg_std_error(&failure.manager);
   failure.manager.error_exit = on_error;
   failure.manager.emit_message = on_message;
-  Buffer row;
   bool pass_through = false;
-  bool ok = decode(&info, &failure, bytes, size, &image, &row, &pass_through);
+  bool ok = decode(&info, &failure, bytes, size, &image, &pass_through);
   jpeg_destroy_decompress(&info);
-  if (!row.ok() || !image.samples.ok()) {
+  if (!image.samples.ok()) {
     error = PS_ERR_MEMORY;
     ok = false;
   }

@@ -370,7 +370,7 @@ TEST(Image, AllocationFailuresLeaveNothingHalfWritten) {
     test::write_file(path, file);
     place(0, false);  // the line buffers warm, as in a running program
     Outcome whole = place(0);
-    ASSERT_GT(whole.requests, 3);
+    ASSERT_GT(whole.requests, 1);
     for (long k = 1; k <= whole.requests; ++k) {
       Outcome o = place(k);
       EXPECT_TRUE(o.out.empty() || o.out == whole.out) << "k " << k << "\n" << o.out;
