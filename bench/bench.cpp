@@ -38,6 +38,9 @@
 #ifdef VELDRIS_BENCH_PSLIB
 #include <libps/pslib.h>
 #endif
+#ifdef VELDRIS_BENCH_JPEG
+#include <jpeglib.h>
+#endif
 #ifdef VELDRIS_BENCH_CAIRO
 #include <cairo-ps.h>
 #include <cairo.h>
@@ -76,7 +79,22 @@ void veldris_begin(const char *path) {
   ps_page_comment(nullptr);
 }
 
+// W6's photograph, beside the workloads' files.
+std::string photo_path;
+
 void veldris_run(int w, long n, const char *path) {
+  if (w == 5) {
+    // The photo is loaded before the first page, written once and drawn
+    // by name.
+    if (path) ps_set_output(path);
+    ps_init(path ? 0 : 1, 1, "Benchmark", "veldris-bench", kDate, "bench", nullptr, nullptr, 0);
+    int photo = ps_load_image(photo_path.c_str());
+    ps_page_comment(nullptr);
+    for (long i = 0; i < n; ++i) ps_draw_image(photo, i % 10 * 50, i / 10 % 10 * 70, 120, 80);
+    ps_free_image(photo);
+    ps_end(1);
+    return;
+  }
   veldris_begin(path);
   switch (w) {
     case 0:
@@ -116,6 +134,13 @@ void veldris_run(int w, long n, const char *path) {
           ps_font("Helvetica", 12, 0);
         }
         ps_text(72, 720 - 12 * (i % 50), 'l', kScriptLines[i % 6]);
+      }
+      break;
+    case 6:
+      for (long i = 0; i < n; ++i) {
+        if (i % 10 == 0) ps_setrgbcolor((i % 7) / 7.0, (i % 11) / 11.0, (i % 13) / 13.0);
+        double x = i % 500 + 0.25, y = (7 * i) % 700 + 0.5;
+        ps_line(x, y, x + 20, y + 10);
       }
       break;
   }
@@ -200,7 +225,11 @@ void naive_run(int w, long n, const char *path) {
   long pages = 1;
   switch (w) {
     case 0:
+    case 6:
       for (long i = 0; i < n; ++i) {
+        if (w == 6 && i % 10 == 0)
+          std::fprintf(f, "%.3f %.3f %.3f setrgbcolor\n", (i % 7) / 7.0, (i % 11) / 11.0,
+                       (i % 13) / 13.0);
         double x = i % 500 + 0.25, y = (7 * i) % 700 + 0.5;
         std::fprintf(f, "np\n%.3f %.3f m\n%.3f %.3f lto\ncpxy\nsk\ncpm\n", x, y, x + 20, y + 10);
       }
@@ -385,6 +414,50 @@ bool cairo_run(int w, long n, const char *path) {
 }
 #endif
 
+// --- W6's photograph ----------------------------------------------------------------
+
+// A 1200 by 800 JPEG with a photograph's detail: smooth shapes under fine
+// noise.  False when the benchmark was built without libjpeg.
+bool make_photo(const std::string &path) {
+#ifdef VELDRIS_BENCH_JPEG
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  FILE *f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  jpeg_stdio_dest(&info, f);
+  info.image_width = 1200;
+  info.image_height = 800;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 85, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(1200 * 3);
+  std::mt19937 random(7);
+  while (info.next_scanline < 800) {
+    int y = static_cast<int>(info.next_scanline);
+    for (int x = 0; x < 1200; ++x) {
+      double r = std::hypot(x - 600.0, y - 400.0);
+      int noise = static_cast<int>(random() % 24);
+      row[x * 3] = static_cast<unsigned char>(120 + 100 * std::sin(r / 40) * 0.9 + noise);
+      row[x * 3 + 1] = static_cast<unsigned char>(x * 200 / 1200 + noise);
+      row[x * 3 + 2] = static_cast<unsigned char>(y * 200 / 800 + noise);
+    }
+    JSAMPROW at = row.data();
+    jpeg_write_scanlines(&info, &at, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(f);
+  return true;
+#else
+  (void)path;
+  return false;
+#endif
+}
+
 // --- Measuring ------------------------------------------------------------------
 
 struct Measure {
@@ -533,6 +606,8 @@ bool available(int contender) {
 int main(int argc, char **argv) {
   self = argv[0];
   if (argc == 7 && std::string(argv[1]) == "--one") {
+    std::string beside = argv[6];
+    photo_path = beside.substr(0, beside.rfind('/') + 1) + "photo.jpg";
     int workload = std::atoi(argv[2]), contender = std::atoi(argv[3]);
     auto start = std::chrono::steady_clock::now();
     bool ran = run_one(workload, contender, std::atol(argv[4]), argv[5], argv[6]);
@@ -558,9 +633,13 @@ int main(int argc, char **argv) {
       {"W3", "filled rectangles, gray set before each", 500000 / scale},
       {"W4", "listing lines (line-printer mode)", 1000000 / scale},
       {"W5", "text lines of six scripts, a page every 50 (ps_text)", 200000 / scale},
+      {"W6", "placements of a 1200 by 800 JPEG photo (ps_draw_image)", 100},
+      {"W7", "W1 with an RGB color set every 10 segments", 1000000 / scale},
   };
-  // W5 is VELDRIS's own: the other writers cannot write the same document.
-  constexpr int kWorkloads = 5, kShared = 4;
+  // W5 and W6 are VELDRIS's own: the other writers cannot write the same
+  // document.  W7 has the plain emitter beside VELDRIS.
+  constexpr int kWorkloads = 7, kShared = 4;
+  auto plain = [&](int w) { return w < kShared || w == 6; };
   std::string dir_template = base + "/veldris-bench-XXXXXX";
   std::vector<char> dir(dir_template.begin(), dir_template.end());
   dir.push_back('\0');
@@ -570,13 +649,15 @@ int main(int argc, char **argv) {
   }
   std::printf("Files in %s\n", base.c_str());
   std::string path = std::string(dir.data()) + "/out.ps";
+  photo_path = std::string(dir.data()) + "/photo.jpg";
+  bool photo = make_photo(photo_path);
 
   // Every digit as the plain formats give it, before anything is timed.
   std::vector<std::string> bytes_files;
   for (int w = 0; w < kWorkloads; ++w) {
     std::string kept = std::string(dir.data()) + "/W" + std::to_string(w + 1) + ".ps";
     veldris_run(w, workloads[w].count, kept.c_str());
-    if (w < kShared) {
+    if (plain(w)) {
       naive_run(w, workloads[w].count, path.c_str());
       if (read_all(kept.c_str()) != read_all(path.c_str())) {
         std::printf("%s: VELDRIS and the plain fprintf emitter differ\n", workloads[w].name);
@@ -593,8 +674,14 @@ int main(int argc, char **argv) {
     std::free(memory.bytes);
     bytes_files.push_back(kept);
   }
-  std::printf("VELDRIS output of W1 to W4 is byte for byte that of the plain emitter,\n"
-              "to a file and through a memory sink.\n\n");
+  std::printf("VELDRIS output of W1 to W4 and W7 is byte for byte that of the plain emitter,\n"
+              "to a file and through a memory sink.\n");
+  if (photo) {
+    std::string jpeg = read_all(photo_path.c_str()), doc = read_all(bytes_files[5].c_str());
+    std::printf("W6: the photo is %zu bytes; the document of its 100 placements %zu.\n",
+                jpeg.size(), doc.size());
+  }
+  std::printf("\n");
 
   std::vector<int> contenders;
   for (int c : kRowOrder)
@@ -604,7 +691,8 @@ int main(int argc, char **argv) {
   for (int r = 0; r < rounds; ++r)
     for (int w = 0; w < kWorkloads; ++w)
       for (int c : contenders)
-        if (w < kShared || c <= 1 || c >= 5)  // W5: VELDRIS's own rows and the floor
+        // W5 and W6: VELDRIS's own rows and the floor; W7 the plain emitter too.
+        if ((w < kShared || c <= 1 || c >= 5 || (w == 6 && c == 2)) && (w != 5 || photo))
           results[w][c].push_back(measure(w, c, workloads[w].count, path, bytes_files[w]));
 
   // The medians, as asked; and, since this kind of machine runs the same
@@ -644,6 +732,7 @@ int main(int argc, char **argv) {
   }
 
   std::printf("\nW5 per line / W2 per line: %.2f\n", per_line[4] / per_line[1]);
+  std::printf("W7 / W1, VELDRIS, per segment: %.2f\n", per_line[6] / per_line[0]);
 
   if (!quick) {
     // Memory does not grow with the document: ten million listing lines.
@@ -652,6 +741,7 @@ int main(int argc, char **argv) {
                 big.seconds, big.bytes / 1e6, big.peak_mib);
   }
   for (const std::string &kept : bytes_files) std::remove(kept.c_str());
+  std::remove(photo_path.c_str());
   rmdir(dir.data());
   return 0;
 }

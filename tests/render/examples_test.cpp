@@ -31,7 +31,8 @@ TEST(Examples, DocumentsPrint) {
                               {VELDRIS_EXAMPLE_REPORT_CPP, "report-cpp.ps", 5},
                               {VELDRIS_EXAMPLE_TO_MEMORY, "to_memory.ps", 1},
                               {VELDRIS_EXAMPLE_FIGURE, "figure.eps", 1},
-                              {VELDRIS_EXAMPLE_LANGUAGES, "languages.ps", 1}};
+                              {VELDRIS_EXAMPLE_LANGUAGES, "languages.ps", 1},
+                              {VELDRIS_EXAMPLE_BROCHURE, "brochure.ps", 1}};
   for (const Example &e : examples) {
     test::TempDir dir;
     test::Outcome run = test::run({e.program}, "", dir.path());
