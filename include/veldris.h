@@ -524,8 +524,8 @@ VELDRIS_API int ps_setspotcolor(const char *name, double tint, double c, double 
  * uncolored tiling patterns ("N spt", defined on each page that uses it),
  * whose set bits are painted in the current color and whose clear bits
  * let what is below show; they look the same on a screen, in a PDF and on
- * a printer.  0 (the default): as halftone screens in gray ("N sp").
- * Kept across documents. */
+ * a printer.  0 (the default): as halftone screens ("N sp"), which paint
+ * in gray whatever the current color.  Kept across documents. */
 VELDRIS_API void ps_set_tiling_patterns(int on);
 
 /* A color stop of a gradient: where it stands from 0 (start) to 1 (end),
