@@ -1,7 +1,8 @@
 /* A one-page brochure in color: a header in a gradient, a colored table, a
  * photograph, a logo and a chart another program wrote as EPS.
  *
- *   brochure [pictures-folder [output.ps]]
+ *   brochure [output [pictures-folder]]   (default brochure.ps;
+ *                                          brochure.pdf gives a PDF)
  *
  * The pictures (photo.jpg, logo.png, chart.eps) are read from the folder
  * given, by default examples/pictures of the source tree. */
@@ -27,14 +28,14 @@ int main(int argc, char **argv) {
                                         {"City and river", "3", "EUR 410"}};
   static const ps_color_stop header_stops[] = {
       {0, {0.05, 0.20, 0.45}}, {0.6, {0.15, 0.55, 0.75}}, {1, {0.95, 0.75, 0.30}}};
-  const char *folder = argc > 1 ? argv[1] : BROCHURE_PICTURES;
+  const char *folder = argc > 2 ? argv[2] : BROCHURE_PICTURES;
   char path[1024];
   ps_gradient header = {0, PS_COLOR_RGB, 36, 0, 0, 576, 0, 0, 3, header_stops};
   int logo, row;
 
   /* Gradients need Level 3. */
   ps_set_language_level(3);
-  ps_set_output(argc > 2 ? argv[2] : "brochure.ps");
+  ps_set_output(argc > 1 ? argv[1] : "brochure.ps");
   if (!ps_init(0, 1, "Summer tours", "brochure.c", "2026-12-22", "Readers", NULL, NULL, 0)) {
     fprintf(stderr, "brochure: cannot open the output\n");
     return 1;

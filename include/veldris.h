@@ -525,7 +525,8 @@ VELDRIS_API int ps_setspotcolor(const char *name, double tint, double c, double 
  * whose set bits are painted in the current color and whose clear bits
  * let what is below show; they look the same on a screen, in a PDF and on
  * a printer.  0 (the default): as halftone screens ("N sp"), which paint
- * in gray whatever the current color.  Kept across documents. */
+ * in gray whatever the current color.  Kept across documents.  A document
+ * written to a ".pdf" output uses the tiling form in any case. */
 VELDRIS_API void ps_set_tiling_patterns(int on);
 
 /* A color stop of a gradient: where it stands from 0 (start) to 1 (end),

@@ -30,9 +30,16 @@ constexpr char kTilingPatterns[] =
     "exch [ /Pattern 3 -1 roll ] setcolorspace aload length 1 add -1 roll setcolor } bind def\n"
     "} ifelse";
 
+// Halftone screens are lost in a PDF, tiling patterns kept: a document
+// that becomes a PDF uses the tiling form whatever the setting.
+inline bool tiles_patterns() {
+  const OutputBlock &block = output_block;
+  return tiling_patterns || (block.stream && block.kind == OutputBlock::Kind::pdf);
+}
+
 // The pattern as the painting's color.
 VELDRIS_INLINE void install_pattern(Run &run) {
-  if (!tiling_patterns) {
+  if (!tiles_patterns()) {
     run.count_line(ps_state.pattern, "sp");
     return;
   }

@@ -45,12 +45,13 @@ TEST(TilingPatterns, WrittenOncePerPageInTheCurrentColor) {
   EXPECT_NE(doc.take().find("/spt where"), std::string::npos);
 }
 
-// Through ps2pdf, rendered at 150 dpi (one device pixel a pattern bit),
-// each square of demo page 8 shows its pattern's 8 by 8 cell, where the
-// halftone form gives plain gray.
-TEST(TilingPatterns, DemoPageThroughPdfShowsEachCell) {
+// Through ps2pdf, or written as a PDF, rendered at 150 dpi (one device
+// pixel a pattern bit), each square of demo page 8 shows its pattern's 8
+// by 8 cell, where the halftone form gives plain gray.
+TEST(TilingPatterns, DemoPageInPdfShowsEachCell) {
   test::TempDir dir;
-  std::string ps = dir.file("patterns.ps"), pdf = dir.file("patterns.pdf");
+  std::string ps = dir.file("patterns.ps"), through = dir.file("through.pdf");
+  std::string direct = dir.file("direct.pdf");
   test::reset_library();
   ps_set_tiling_patterns(1);
   ps_set_output(ps.c_str());
@@ -58,30 +59,39 @@ TEST(TilingPatterns, DemoPageThroughPdfShowsEachCell) {
   test::draw_demo({"fill patterns", test_fill_patterns});
   test::reset_library();
   ASSERT_EQ(test::render_errors(ps), "");
-  ASSERT_EQ(test::run({"ps2pdf", "-sPAPERSIZE=letter", ps, pdf}).status, 0);
-  test::Raster page = test::raster(pdf, 150);
-  ASSERT_GT(page.width, 0);
-  int stride = (page.width + 7) / 8;
-  auto black = [&](int column, int row) {
-    return (page.bits[static_cast<std::size_t>(row * stride + column / 8)] >> (7 - column % 8)) & 1;
-  };
-  for (int n = 2; n <= 15; ++n) {
-    SCOPED_TRACE(n);
-    // The square of pattern n, from the demo's layout: 36 points wide,
-    // five rows of three from (212, 258).
-    int row = (n - 1) / 3, column = (n - 1) % 3;
-    double x = 140 + 36 * (2 + 2 * column) + 12, y = 204 + 36 * (1.5 + 1.5 * row) + 12;
-    int left = static_cast<int>(x * 150 / 72), top = static_cast<int>((792 - y - 12) * 150 / 72);
-    // Some shift of the cell matches the 8 by 8 pixels there.
-    bool found = false;
-    for (int dy = 0; dy < 8 && !found; ++dy)
-      for (int dx = 0; dx < 8 && !found; ++dx) {
-        bool same = true;
-        for (int r = 0; r < 8 && same; ++r)
-          for (int c = 0; c < 8 && same; ++c)
-            same = black(left + c, top + r) == pattern_bit(kPatterns[n - 2], (r + dy) % 8, (c + dx) % 8);
-        found = same;
-      }
-    EXPECT_TRUE(found);
+  ASSERT_EQ(test::run({"ps2pdf", "-sPAPERSIZE=letter", ps, through}).status, 0);
+  // A ".pdf" output takes the tiling form without the setting.
+  ps_set_output(direct.c_str());
+  ps_init_default();
+  test::draw_demo({"fill patterns", test_fill_patterns});
+  test::reset_library();
+  for (const std::string &pdf : {through, direct}) {
+    SCOPED_TRACE(pdf);
+    test::Raster page = test::raster(pdf, 150);
+    ASSERT_GT(page.width, 0);
+    int stride = (page.width + 7) / 8;
+    auto black = [&](int column, int row) {
+      return (page.bits[static_cast<std::size_t>(row * stride + column / 8)] >> (7 - column % 8)) & 1;
+    };
+    for (int n = 2; n <= 15; ++n) {
+      SCOPED_TRACE(n);
+      // The square of pattern n, from the demo's layout: 36 points wide,
+      // five rows of three from (212, 258).
+      int row = (n - 1) / 3, column = (n - 1) % 3;
+      double x = 140 + 36 * (2 + 2 * column) + 12, y = 204 + 36 * (1.5 + 1.5 * row) + 12;
+      int left = static_cast<int>(x * 150 / 72), top = static_cast<int>((792 - y - 12) * 150 / 72);
+      // Some shift of the cell matches the 8 by 8 pixels there.
+      bool found = false;
+      for (int dy = 0; dy < 8 && !found; ++dy)
+        for (int dx = 0; dx < 8 && !found; ++dx) {
+          bool same = true;
+          for (int r = 0; r < 8 && same; ++r)
+            for (int c = 0; c < 8 && same; ++c)
+              same = black(left + c, top + r) ==
+                     pattern_bit(kPatterns[n - 2], (r + dy) % 8, (c + dx) % 8);
+          found = same;
+        }
+      EXPECT_TRUE(found);
+    }
   }
 }
