@@ -598,8 +598,8 @@ VELDRIS_API void ps_free_image(int image);
  * runs in a save level of its own, "showpage" disabled and the stacks
  * brought back after it, between "%%BeginDocument:" and "%%EndDocument".
  * A file that is not EPS, has no bounding box, or holds a NUL or an
- * end-of-job character: PS_ERR_IMAGE; a zero width or height:
- * PS_ERR_ARGUMENT; nothing is written then. */
+ * end-of-job character: PS_ERR_IMAGE; a zero width or height, or a
+ * repeat loop open: PS_ERR_ARGUMENT; nothing is written then. */
 VELDRIS_API int ps_place_eps(const char *path, double x, double y, double width,
                              double height);
 

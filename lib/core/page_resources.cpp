@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/buffer.h"
+#include "veldris.h"
 
 namespace veldris {
 
@@ -42,6 +43,9 @@ bool page_has(const char *key) {
 
 bool page_needs(const char *key) {
   if (page_has(key)) return false;
+  // A repeat loop's body is a procedure the printer may run no time at
+  // all: what it defines counts for nothing after it.
+  if (ps_state.loop_depth > 0) return true;
   std::size_t length = std::strlen(key);
   if (char *room = page_keys.room(length + 2)) {
     room[0] = static_cast<char>(save_level < 254 ? save_level + 1 : 255);

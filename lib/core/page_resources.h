@@ -19,7 +19,8 @@ namespace veldris {
 // text without NUL, unique to what it defines).  When it does, it is
 // counted as defined from now on, and the caller writes it.  When the
 // record cannot be kept for lack of memory, every use counts as the first:
-// the definition is written again, never left out.
+// the definition is written again, never left out.  Inside a repeat loop
+// every use counts as the first, and is not recorded.
 bool page_needs(const char *key);
 // Whether the current page has the definition already, recording nothing:
 // for a caller that builds the definition before it asks page_needs.

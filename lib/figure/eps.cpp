@@ -140,7 +140,10 @@ extern "C" int ps_place_eps(const char *path, double x, double y, double width, 
     return 0;
   }
   if (!finite({x, y, width, height})) return 0;
-  if (width == 0 || height == 0) {
+  // A loop's body is a procedure, read whole before it runs: a figure that
+  // reads its data from the file as it runs (an inline image) would find
+  // none there.
+  if (width == 0 || height == 0 || ps_state.loop_depth > 0) {
     ps_error = PS_ERR_ARGUMENT;
     return 0;
   }
@@ -176,6 +179,12 @@ extern "C" int ps_place_eps(const char *path, double x, double y, double width, 
   body->append(figure.text, figure.length);
   after->append("count vEPSops sub { pop } repeat countdictstack vEPSdicts sub { end } repeat\n"
                 "vEPSsave restore");
+  // A scale beyond the interpreter's reals (a box of a millionth of a
+  // point) refuses the line that holds it.
+  if (before->refused()) {
+    ps_error = PS_ERR_ARGUMENT;
+    return 0;
+  }
   if (!before->ok() || !body->ok() || !after->ok()) {
     ps_error = PS_ERR_MEMORY;
     return 0;

@@ -24,7 +24,7 @@ bool valid(const ps_gradient *g) {
   if (!g || !g->stops || g->count < 1 || !color_components(g->space)) return false;
   const double coords[6] = {g->x0, g->y0, g->r0, g->x1, g->y1, g->r1};
   for (double c : coords)
-    if (!std::isfinite(c)) return false;
+    if (!writable(c)) return false;
   if (g->radial && (g->r0 < 0 || g->r1 < 0)) return false;
   double previous = 0;
   for (int i = 0; i < g->count; ++i) {
@@ -32,7 +32,7 @@ bool valid(const ps_gradient *g) {
     if (!(stop.offset >= previous && stop.offset <= 1)) return false;  // NaN fails too
     previous = stop.offset;
     for (int c = 0; c < g->space; ++c)
-      if (!std::isfinite(stop.color[c])) return false;
+      if (!writable(stop.color[c])) return false;
   }
   return true;
 }

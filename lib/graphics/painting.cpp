@@ -31,6 +31,7 @@ void ps_set_draw_mode(int mode) {
     // current point there is no path, and "cpxy" would stop the
     // interpreter: the painting is made only when there is one.
     Run run;
+    define_patterns(run, 2);
     run.line("{cpxy} stopped not {");
     painting(run, 2);
     run.line("cpm");

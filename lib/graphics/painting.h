@@ -39,12 +39,10 @@ inline bool tiles_patterns() {
 
 // The pattern as the painting's color.
 VELDRIS_INLINE void install_pattern(Run &run) {
-  if (!tiles_patterns()) {
+  if (tiles_patterns())
+    run.count_line(ps_state.pattern, "spt");
+  else
     run.count_line(ps_state.pattern, "sp");
-    return;
-  }
-  if (page_needs("tiling patterns")) run.line(kTilingPatterns);
-  run.count_line(ps_state.pattern, "spt");
 }
 
 // One painting: "fill" or "sk", with the pattern when this kind of painting
@@ -65,9 +63,23 @@ VELDRIS_INLINE void paint_with(Run &run, const char (&op)[N], int16_t uses_patte
   if (confine) run.line("gr");
 }
 
+// Whether the painting of kind fills (else it strokes).
+VELDRIS_INLINE bool fills(ps_paint_kind kind) {
+  return kind == 1 || (kind != 0 && ps_state.fill_mode == 1);
+}
+
+// The tiling patterns, where the painting of kind paints with one and the
+// page has them not yet.  Written before the painting, which may stand in
+// a procedure that the printer runs only when there is a path.
+VELDRIS_INLINE void define_patterns(Run &run, ps_paint_kind kind) {
+  if (ps_state.pattern == 1 || !tiles_patterns()) return;
+  int16_t uses = fills(kind) ? ps_state.pattern_on_fill : ps_state.pattern_on_stroke;
+  if (uses == 1 && page_needs("tiling patterns")) run.line(kTilingPatterns);
+}
+
 // The fill or stroke that kind and the painting modes ask for.
 VELDRIS_INLINE void painting(Run &run, ps_paint_kind kind) {
-  bool fill = kind == 1 || (kind != 0 && ps_state.fill_mode == 1);
+  bool fill = fills(kind);
   if (fill)
     paint_with(run, "fill", ps_state.pattern_on_fill, ps_state.pattern_on_stroke);
   else
@@ -78,6 +90,7 @@ VELDRIS_INLINE void painting(Run &run, ps_paint_kind kind) {
 // "cpxy" and "cpm", which keep the current point.
 VELDRIS_INLINE void paint(Run &run, ps_paint_kind kind) {
   if (ps_state.draw_mode != 1) return;
+  define_patterns(run, kind);
   run.line("cpxy");
   painting(run, kind);
   run.line("cpm");

@@ -37,7 +37,7 @@ char *put_group(char *at, const unsigned char *bytes, std::size_t count) {
 
 bool take_ascii85_room(Buffer &block) {
   block.clear();
-  return block.room(kLinesAtOnce * (kLineLength + 8)) != nullptr;
+  return block.room(kLinesAtOnce * (kLineLength + 10)) != nullptr;
 }
 
 bool write_ascii85(Buffer &block, const unsigned char *bytes, std::size_t count) {
@@ -47,9 +47,13 @@ bool write_ascii85(Buffer &block, const unsigned char *bytes, std::size_t count)
     block.clear();
     for (std::size_t line = 0; line < kLinesAtOnce && at <= count; ++line) {
       // A line of 15 groups; the last line also ends the data.
-      char *start = block.room(kLineLength + 8);
+      char *start = block.room(kLineLength + 10);
       if (!start) return false;
       char *end = start;
+      if (at == 0) {
+        *end++ = '<';
+        *end++ = '~';
+      }
       for (int group = 0; group < 15 && at < count; ++group, at += 4)
         end = put_group(end, bytes + at, count - at < 4 ? count - at : 4);
       if (at >= count) {

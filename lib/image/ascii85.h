@@ -11,11 +11,12 @@ namespace veldris {
 // written, so that no lack of memory can cut the data short.
 bool take_ascii85_room(Buffer &block);
 
-// Writes bytes as ASCII85 lines and the end marker "~>", through the
-// emitter, building them in block.  A line that would begin with "%"
+// Writes bytes as an ASCII85 string literal "<~ ... ~>" in lines, through
+// the emitter, building them in block.  A literal is one token wherever it
+// stands, in a procedure's body too.  A line that would begin with "%"
 // begins with a blank, so that no line of data reads as a structuring
-// comment.  Returns false when a write failed; it writes the rest all
-// the same.
+// comment.  Returns false when a write failed; it writes the rest all the
+// same.
 bool write_ascii85(Buffer &block, const unsigned char *bytes, std::size_t count);
 
 }  // namespace veldris

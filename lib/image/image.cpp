@@ -117,8 +117,9 @@ void put_name(Buffer &out, int number, const char *suffix, bool literal) {
 }
 
 // The image's data as an array of strings "vimNs" (no string of a Level 2
-// interpreter holds more than 65535 bytes), and the procedure "vimN" that
-// draws it in the rectangle x y width height given on the stack.
+// interpreter holds more than 65535 bytes), each an ASCII85 literal, and
+// the procedure "vimN" that draws it in the rectangle x y width height
+// given on the stack.
 bool write_definition(const Loaded &l) {
   const Image &image = l.image;
   Form form;
@@ -127,15 +128,10 @@ bool write_definition(const Loaded &l) {
   std::size_t size = form.data->size();
   Line head;
   put_name(*head, l.number, "s", true);
-  head->append(" [ currentfile /ASCII85Decode filter [");
-  for (std::size_t at = 0, n = 0; at < size; at += kString, ++n) {
-    head->append(n % 12 == 11 ? "\n" : " ");
-    put_int(*head, static_cast<long long>(size - at < kString ? size - at : kString));
-  }
-  head->append(" ]\n{ string 1 index exch readstring pop exch } forall");
+  head->append(" [");
 
   Line draw;
-  draw->append("flushfile ] def\n");
+  draw->append("] def\n");
   put_name(*draw, l.number, "", true);
   draw->append(" { gsave 4 2 roll translate scale ");
   if (image.palette_entries) {
@@ -191,7 +187,10 @@ bool write_definition(const Loaded &l) {
     return false;
   }
   bool written = emit_line(*head) == 1;
-  written = write_ascii85(*block, bytes_of(*form.data), size) && written;
+  for (std::size_t at = 0; at < size; at += kString) {
+    std::size_t part = size - at < kString ? size - at : kString;
+    written = write_ascii85(*block, bytes_of(*form.data) + at, part) && written;
+  }
   return emit_line(*draw) == 1 && written;
 }
 

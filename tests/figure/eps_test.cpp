@@ -132,6 +132,15 @@ TEST(Eps, RefusedWithNothingWritten) {
   test::Document doc;
   EXPECT_EQ(ps_place_eps(dir.file("missing.eps").c_str(), 0, 0, 10, 10), 0);
   EXPECT_EQ(ps_error, PS_ERR_FILE);
+  // Inside a repeat loop, whose body the printer reads whole first.
+  std::string path = dir.file("chart.eps");
+  test::write_file(path, kChart);
+  ps_repeat(0, 0, 3, 0, 10, 0, 0, 0);
+  doc.take();
+  EXPECT_EQ(ps_place_eps(path.c_str(), 0, 0, 10, 10), 0);
+  EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
+  EXPECT_EQ(doc.take(), "");
+  ps_end_repeat();
 }
 
 // A DOS EPS file: the PostScript section is placed, the preview left out.

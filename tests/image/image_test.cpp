@@ -378,3 +378,36 @@ TEST(Image, AllocationFailuresLeaveNothingHalfWritten) {
     }
   }
 }
+
+// A repeat loop's body may run no time at all: what it defines is written
+// again after it.  Its images are string literals, which a procedure
+// holds as well as the file does.
+TEST(ImageRender, DefinitionsInsideRepeatLoops) {
+  test::TempDir dir;
+  std::string path = dir.file("logo.png");
+  test::write_file(path, test::make_png(kWidth, kHeight, 2, 8, false, test::picture()));
+  for (int count : {0, 2}) {
+    SCOPED_TRACE(count);
+    std::string doc = dir.file("doc.ps");
+    test::write_file(doc, document(3, [&] {
+                       ps_page_comment(nullptr);
+                       int image = ps_load_image(path.c_str());
+                       ps_set_tiling_patterns(1);
+                       ps_set_fill(1);
+                       for (int pass = 0; pass < 2; ++pass) {
+                         // The first pass inside a loop, the second after it.
+                         if (pass == 0) ps_repeat(0, 0, count, 0, 10, 10, 0, 0);
+                         ps_draw_image(image, 100, 500, kWidth, kHeight);
+                         ps_setspotcolor("Loop Red", 1, 0, 1, 1, 0);
+                         ps_set_pattern(13);
+                         ps_rectangle(300, 300, 340, 340);
+                         ps_set_pattern(1);
+                         if (pass == 0) ps_end_repeat();
+                       }
+                       ps_set_tiling_patterns(0);
+                       ps_free_image(image);
+                     }));
+    ASSERT_EQ(test::render_errors(doc), "");
+    EXPECT_EQ(test::pixels(doc, 72).at(100 + 40.5, 548 - 10.5), png_pixel(2, 8, 40, 10));
+  }
+}

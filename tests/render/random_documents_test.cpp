@@ -59,6 +59,8 @@ std::string random_document(uint64_t seed, std::vector<std::string> &calls) {
   test::reset_library();
   ps_set_writer(test::capture_writer);
   ps_set_output("/dev/null");  // no listing may open a file of its own
+  // Half the documents are of Level 3, where gradients are written.
+  ps_set_language_level(choices.below(2) ? 3 : 2);
   int structured = static_cast<int>(choices.below(2));
   int eps = structured && choices.below(4) == 0;
   ps_init(1, structured, "Random", "VELDRIS tests", nullptr, nullptr, nullptr, nullptr, eps);

@@ -405,6 +405,43 @@ const std::vector<Entry> &entries() {
          double a = c.number(), b = c.number(), d = c.number(), e = c.number();
          ps_set_bbox(a, b, d, e);
        }},
+      // Color, gradients and images.
+      {"ps_setrgbcolor", [](Call &c) {
+         double r = c.number(), g = c.number(), b = c.number();
+         ps_setrgbcolor(r, g, b);
+       }},
+      {"ps_setcmykcolor", [](Call &c) {
+         double cy = c.number(), m = c.number(), y = c.number(), k = c.number();
+         ps_setcmykcolor(cy, m, y, k);
+       }},
+      {"ps_setspotcolor", [](Call &c) {
+         std::string t;
+         const char *name = c.text(t);
+         double tint = c.number(), cy = c.number(), m = c.number(), y = c.number(), k = c.number();
+         ps_setspotcolor(name, tint, cy, m, y, k);
+       }},
+      {"ps_set_tiling_patterns", [](Call &c) { ps_set_tiling_patterns(c.integer(0, 1)); }},
+      {"ps_set_gradient", [](Call &c) {
+         ps_color_stop stops[4];
+         int count = c.integer(0, 4);
+         for (ps_color_stop &s : stops) {
+           s.offset = c.number();
+           for (double &v : s.color) v = c.number();
+         }
+         int radial = c.integer(0, 1), space = c.integer(1, 4);
+         double x0 = c.number(), y0 = c.number(), r0 = c.number(), x1 = c.number(),
+                y1 = c.number(), r1 = c.number();
+         ps_gradient g = {radial, space, x0, y0, r0, x1, y1, r1, count > 4 ? 4 : count, stops};
+         if (c.integer(0, 1)) ps_set_gradient(&g); else ps_shfill(&g);
+       }},
+      {"ps_load_samples+ps_draw_image", [](Call &c) {
+         static const unsigned char samples[4 * 4 * 4] = {0, 255, 17, 99, 200, 3, 45, 128};
+         int w = c.integer(0, 4), h = c.integer(0, 4), space = c.integer(0, 4);
+         int image = ps_load_samples(w > 4 ? 4 : w, h > 4 ? 4 : h, space, samples);
+         double x = c.number(), y = c.number(), dw = c.number(), dh = c.number();
+         ps_draw_image(image, x, y, dw, dh);
+         ps_free_image(image);
+       }},
   };
   return table;
 }
