@@ -92,14 +92,18 @@ void put_current_matrix(Buffer &out) {
   if (!matrix_text.ok()) out.lose();
 }
 
+bool current_matrix_usable() {
+  int16_t error = ps_error;
+  bool usable = usable_font_matrix(latest_matrix);
+  ps_error = error;
+  return usable;
+}
+
 void reselect_font() {
   // Written at the precision of now, the latest matrix may have no inverse
   // any more (a size of 0.0004 written with no decimals): the page keeps
   // the font in force then.
-  int16_t error = ps_error;
-  bool usable = usable_font_matrix(latest_matrix);
-  ps_error = error;
-  if (latest_name.size() && latest_name.ok() && usable)
+  if (latest_name.size() && latest_name.ok() && current_matrix_usable())
     write_selection(latest_name.c_str(), latest_matrix);
 }
 

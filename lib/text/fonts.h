@@ -15,6 +15,10 @@ double font_height(double size, double height);
 bool usable_font_matrix(const double *matrix);
 // Writes the latest font selection again, on a page that starts without it.
 void reselect_font();
+// Whether the latest selection's matrix, written at the precision of now,
+// still has an inverse (a size of 0.5 written with no decimals has none).
+// Leaves the error word as it was.
+bool current_matrix_usable();
 // The name of the latest selection ("" before any), and its matrix as the
 // selection writes it, "[ ... ] ".
 const char *current_font_name();

@@ -5,6 +5,7 @@
 
 #include "core/buffer.h"
 #include "core/emitter.h"
+#include "text/fonts.h"
 #include "text/runs.h"
 #include "text/utf8.h"
 #include "veldris.h"
@@ -30,6 +31,13 @@ int write_text_line(const char *text, std::size_t length, Before before, After a
   choose_pages(font, glyphs);
   bool select = false;
   if (!glyphs.ok() || !define_text_font(font, select)) return 0;
+  // The instance is selected with the latest matrix as written now: after
+  // a change of precision it may have no inverse, and the interpreter
+  // would stop at the text.
+  if (select && !current_matrix_usable()) {
+    ps_error = PS_ERR_ARGUMENT;
+    return 0;
+  }
   Line line;
   if (select) {
     line->append("currentfont ");

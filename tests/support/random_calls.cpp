@@ -438,7 +438,9 @@ const std::vector<Entry> &entries() {
          static const unsigned char samples[4 * 4 * 4] = {0, 255, 17, 99, 200, 3, 45, 128};
          int w = c.integer(0, 4), h = c.integer(0, 4), space = c.integer(0, 4);
          int image = ps_load_samples(w > 4 ? 4 : w, h > 4 ? 4 : h, space, samples);
-         double x = c.number(), y = c.number(), dw = c.number(), dh = c.number();
+         // Within a page or two: an image a million points high takes the
+         // interpreter a minute at 600 dpi, though it prints.
+         double x = c.number(), y = c.number(), dw = c.size(), dh = c.size();
          ps_draw_image(image, x, y, dw, dh);
          ps_free_image(image);
        }},

@@ -183,3 +183,18 @@ TEST(Unicode, AFontWithoutTablesKeepsToThePrintersGlyphs) {
   EXPECT_NE(out.find("/Optima-UC"), std::string::npos);  // Ж: the lozenge of Symbol
   EXPECT_EQ(ps_replaced_chars(), 1);
 }
+
+// A font selected at a size that the precision of now writes as 0 has no
+// inverse: a text beyond ASCII, whose line selects the font's instance
+// again, is refused rather than stopping the interpreter.
+TEST(Unicode, AFontMatrixWithoutInverseAtTheNewPrecisionIsRefused) {
+  std::string document = test::whole_document(1, [] {
+    ps_page_comment(nullptr);
+    ps_font("Times-Roman", 72, 0.4);
+    ps_set_precision(0);
+    EXPECT_EQ(ps_text(100, 100, 'l', "Grüße"), 0);
+    EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
+    ps_set_precision(3);
+  });
+  EXPECT_EQ(document.find("[ 72 0 0 0 0 0 ]"), std::string::npos);
+}
