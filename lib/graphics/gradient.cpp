@@ -2,7 +2,6 @@
 // stops, as the paint of later fills, strokes and texts, or painted over
 // the whole clip.
 #include <cmath>
-#include <vector>
 
 #include "core/emitter.h"
 #include "core/number_format.h"
@@ -46,32 +45,39 @@ void put_color(Buffer &out, const ps_color_stop &stop, int components) {
   out.push(']');
 }
 
+// The stops from offset 0 to 1: the first and last colors stand in where
+// the caller's stops begin later or end sooner.  Read in place, the
+// caller's array in the middle.
+class Stops {
+ public:
+  explicit Stops(const ps_gradient &g)
+      : g_(g), before_(tenthousandths(g.stops[0].offset) > 0),
+        after_(tenthousandths(g.stops[g.count - 1].offset) < 10000 || g.count == 1) {}
+  int count() const { return g_.count + before_ + after_; }
+  double offset(int i) const {
+    if (before_ && i == 0) return 0;
+    if (after_ && i == count() - 1) return 1;
+    return g_.stops[i - before_].offset;
+  }
+  const ps_color_stop &stop(int i) const {
+    int at = i - before_;
+    return g_.stops[at < 0 ? 0 : at >= g_.count ? g_.count - 1 : at];
+  }
+  // A piece from stop i to the next, unless it has no width (two stops at
+  // one offset: a hard edge), for the bounds between pieces must grow.
+  bool piece(int i) const { return tenthousandths(offset(i + 1)) != tenthousandths(offset(i)); }
+
+ private:
+  const ps_gradient &g_;
+  int before_, after_;
+};
+
 // The shading dictionary: a stitching function of one linear piece from
 // each stop to the next, over the offsets 0 to 1; the first and last
 // colors extend beyond the ends.  One line per piece keeps the lines
-// short.
+// short.  The stops reach from 0 to 1, so one piece at least remains.
 void put_shading(Buffer &out, const ps_gradient &g) {
-  // The stops from offset 0 to 1: the first and last colors stand in
-  // where the caller's stops begin later or end sooner.
-  std::vector<ps_color_stop> stops;
-  stops.reserve(static_cast<std::size_t>(g.count) + 2);
-  if (tenthousandths(g.stops[0].offset) > 0) {
-    stops.push_back(g.stops[0]);
-    stops.back().offset = 0;
-  }
-  stops.insert(stops.end(), g.stops, g.stops + g.count);
-  if (tenthousandths(stops.back().offset) < 10000 || stops.size() == 1) {
-    stops.push_back(stops.back());
-    stops.back().offset = 1;
-  }
-  // A piece of no width (two stops at one offset: a hard edge) is left
-  // out, for the bounds between pieces must grow.  The stops reach from 0
-  // to 1, so one piece at least remains.
-  std::vector<std::size_t> pieces;
-  for (std::size_t i = 0; i + 1 < stops.size(); ++i)
-    if (tenthousandths(stops[i + 1].offset) != tenthousandths(stops[i].offset))
-      pieces.push_back(i);
-
+  Stops stops(g);
   out.append(g.radial ? "<< /ShadingType 3 /ColorSpace " : "<< /ShadingType 2 /ColorSpace ");
   out.append(device_space_name(g.space)).append(" /Coords [ ");
   const double coords[] = {g.x0, g.y0, g.r0, g.x1, g.y1, g.r1};
@@ -81,18 +87,25 @@ void put_shading(Buffer &out, const ps_gradient &g) {
     out.push(' ');
   }
   out.append("] /Extend [ true true ]\n/Function << /FunctionType 3 /Domain [ 0 1 ] /Bounds [ ");
-  for (std::size_t p = 1; p < pieces.size(); ++p) {
-    put_number(out, stops[pieces[p]].offset, kDecimals);
-    out.push(' ');
+  bool first = true;
+  for (int i = 0; i + 1 < stops.count(); ++i) {
+    if (!stops.piece(i)) continue;
+    if (!first) {
+      put_number(out, stops.offset(i), kDecimals);
+      out.push(' ');
+    }
+    first = false;
   }
   out.append("] /Encode [ ");
-  for (std::size_t p = 0; p < pieces.size(); ++p) out.append("0 1 ");
+  for (int i = 0; i + 1 < stops.count(); ++i)
+    if (stops.piece(i)) out.append("0 1 ");
   out.append("] /Functions [\n");
-  for (std::size_t i : pieces) {
+  for (int i = 0; i + 1 < stops.count(); ++i) {
+    if (!stops.piece(i)) continue;
     out.append("<< /FunctionType 2 /Domain [ 0 1 ] /N 1 /C0 ");
-    put_color(out, stops[i], g.space);
+    put_color(out, stops.stop(i), g.space);
     out.append(" /C1 ");
-    put_color(out, stops[i + 1], g.space);
+    put_color(out, stops.stop(i + 1), g.space);
     out.append(" >>\n");
   }
   out.append("] >> >>");
