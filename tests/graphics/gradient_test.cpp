@@ -158,7 +158,7 @@ TEST(GradientRender, PixelsFollowTheStops) {
     ASSERT_EQ(got.size(), 3u);
     std::vector<double> want = color_at(p.stops, p.count, p.t);
     if (std::string(p.what) == "before the start") want = {1, 1, 1};
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k] * 255, 2.5) << k;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k] * 255, 2) << k;
   }
   // Through ps2pdf the gradient is still a shading, and no image.
   std::string pdf = dir.file("gradient.pdf");
