@@ -11,10 +11,13 @@ namespace veldris {
 // number that is not finite would be read as a name by the interpreter, so
 // it refuses the whole text: the emitter writes nothing and reports
 // PS_ERR_ARGUMENT.
+//
+// A buffer is plain data, so that a thread's state can hold buffers (see
+// core/thread_state.h): its owner gives the memory back with release().  A
+// Line does that for the buffers it lends.
 class Buffer {
  public:
   Buffer() = default;
-  ~Buffer();
   Buffer(const Buffer &) = delete;
   Buffer &operator=(const Buffer &) = delete;
 
@@ -96,7 +99,8 @@ class Line {
   bool pooled_;
 };
 
-// For tests: frees the pooled line buffers, as if the library were cold.
+// Frees the thread's pooled line buffers, as if the library were cold (for
+// the tests, and at the thread's end).
 void release_line_buffers();
 
 }  // namespace veldris
