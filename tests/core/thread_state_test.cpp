@@ -1,0 +1,222 @@
+// Many threads writing documents at once: each document is byte for byte
+// what it is when written alone, and a thread's end gives back what it held.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/memory.h"
+#include "core/thread_state.h"
+#include "documents.h"
+#include "pages.h"
+#include "veldris.h"
+
+namespace {
+
+// The writer of each thread keeps its own text; with fail_every set it
+// refuses every such text, as a full pipe or a closed socket would now and
+// then.
+thread_local std::string kept;
+thread_local long texts, fail_every;
+
+int keeping_writer(const char *text) {
+  if (fail_every && ++texts % fail_every == 0) return 1;
+  kept += text;
+  return 0;
+}
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One document: how it is drawn, whether it goes to a file of the thread's
+// own or to the writer, and how often that writer fails.
+struct Recipe {
+  std::string name;
+  std::function<void()> draw;  // between the opening and ps_end(1)
+  bool to_file;
+  long fail_every;
+};
+
+std::vector<Recipe> recipes() {
+  std::vector<Recipe> all;
+  int n = 0;
+  for (const test::DemoDocument &d : test::demo_documents()) {
+    // Every third demo document goes to a file, every fourth to a writer
+    // that fails.
+    ++n;
+    all.push_back({d.name, [&d] { test::draw_demo(d); }, n % 3 == 0, n % 4 == 0 ? 37 : 0});
+  }
+  auto listing = [](double width, double height, int orientation) {
+    return [=] {
+      ps_lp_init(width, height, orientation);
+      for (int i = 0; i < 150; ++i) ps_lp_print(i % 3 ? 'l' : 'r', "A listing line, 0123456789");
+      ps_lp_end(1);
+    };
+  };
+  all.push_back({"portrait listing", listing(8.5, 11, 1), true, 0});
+  all.push_back({"landscape listing", listing(11, 8.5, 2), false, 0});
+  all.push_back({"landscape listing, failing", listing(11, 8.5, 2), false, 11});
+  all.push_back({"paragraphs", [] {
+                   ps_set_precision(2);
+                   for (int i = 0; i < 20; ++i)
+                     ps_paragraph("Times-Roman", 9 + i % 4, 0, 72, 720 - 30 * i, 0, 540,
+                                  "lcrj"[i % 4], "Words set in a column, broken by the printer.");
+                   ps_end(1);
+                 },
+                 false, 0});
+  all.push_back({"loops", [] {
+                   ps_define_dash(9, std::vector<double>{4, 2, 1}.data(), 3);
+                   ps_set_dash(9, 2, 0);
+                   for (int i = 0; i < 9; ++i) ps_repeat(300, 400, 4, 10, 2, 1, 0, 0);
+                   ps_rectangle(0, 0, 50, 20);
+                   for (int i = 0; i < 9; ++i) ps_end_repeat();
+                   ps_end(1);
+                 },
+                 true, 0});
+  all.push_back({"loops, failing", [] {
+                   ps_repeat(100, 100, 36, 10, 0, 0, 0, 0);
+                   ps_line(0, 0, 100, 0);
+                   ps_end_repeat();
+                   ps_end(1);
+                 },
+                 false, 3});
+  all.push_back({"inverted listing", [] {
+                   ps_invert_y(792);
+                   ps_lp_init_default();
+                   for (int i = 0; i < 100; ++i) ps_lp_print('c', "centred");
+                   ps_lp_end(0);
+                 },
+                 true, 0});
+  return all;
+}
+
+// Writes the recipe's document on the calling thread, which starts with the
+// library's defaults; returns the document and the final error word.
+std::string write(const Recipe &r, const std::string &path) {
+  kept.clear();
+  texts = 0;
+  fail_every = r.fail_every;
+  if (r.to_file) {
+    ps_set_output(path.c_str());
+  } else {
+    ps_set_writer(keeping_writer);
+  }
+  ps_init(r.to_file ? 0 : 1, 1, "VELDRIS Document", "VELDRIS", "Tue Dec 22 01:21:03 2026",
+          "VELDRIS Document", nullptr, nullptr, 0);
+  r.draw();
+  std::string result = r.to_file ? read_file(path) : kept;
+  result += "\nerror " + std::to_string(ps_error) + " open " + std::to_string(ps_state.is_open);
+  if (r.to_file) std::remove(path.c_str());
+  return result;
+}
+
+std::string path_for(int thread) {
+  return "/tmp/veldris-threads-" + std::to_string(getpid()) + "-" + std::to_string(thread) +
+         ".ps";
+}
+
+TEST(Threads, SixteenThreadsEachWriteTheirDocumentAsAlone) {
+  const std::vector<Recipe> all = recipes();
+  ASSERT_EQ(all.size(), 16u);
+  // Each document alone, one at a time, each on a fresh thread.
+  std::vector<std::string> alone(all.size());
+  for (size_t i = 0; i < all.size(); ++i)
+    std::thread([&, i] { alone[i] = write(all[i], path_for(static_cast<int>(i))); }).join();
+  for (size_t i = 0; i < all.size(); ++i)
+    ASSERT_GT(alone[i].size(), 1000u) << all[i].name;
+
+  // All sixteen at once, the recipes moving from thread to thread, and the
+  // threads starting together.
+  const int kRounds = 40;
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<std::string> written(all.size());
+    std::atomic<int> waiting{static_cast<int>(all.size())};
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < all.size(); ++t)
+      threads.emplace_back([&, t] {
+        size_t r = (t + static_cast<size_t>(round)) % all.size();
+        --waiting;
+        while (waiting.load() > 0) std::this_thread::yield();
+        written[r] = write(all[r], path_for(static_cast<int>(t)));
+      });
+    for (std::thread &thread : threads) thread.join();
+    for (size_t r = 0; r < all.size(); ++r)
+      ASSERT_EQ(written[r], alone[r]) << all[r].name << " in round " << round;
+  }
+}
+
+TEST(Threads, StateOfOneThreadIsNotSeenInAnother) {
+  ps_set_precision(5);
+  ps_define_dash(8, std::vector<double>{7}.data(), 1);
+  ps_lp_state.leading = 99;
+  ps_error = PS_ERR_WRITE;
+  std::thread([] {
+    EXPECT_EQ(ps_state.precision, 3);
+    EXPECT_EQ(ps_dash_table[8].count, 0);
+    EXPECT_EQ(ps_lp_state.leading, 72 * 0.166666666666667);
+    EXPECT_EQ(ps_error, PS_OK);
+    EXPECT_EQ(ps_state.ps_writer, ps_file_writer);
+    EXPECT_STREQ(ps_state.default_output_name, "DEFAULT.PS");
+  }).join();
+  EXPECT_EQ(ps_state.precision, 5);
+  ps_set_precision(3);
+  ps_define_dash(8, nullptr, 0);
+  ps_lp_state.leading = 72 * 0.166666666666667;
+  ps_error = PS_OK;
+}
+
+TEST(Threads, AThreadThatEndsWithADocumentOpenClosesItsFileAsWritten) {
+  const std::string path = path_for(99);
+  std::string expected;
+  long in_use_after_release = -1;
+  std::thread([&] {
+    ps_set_output(path.c_str());
+    ps_init(0, 1, "Left open", "VELDRIS", "Tue Dec 22 01:21:03 2026", "VELDRIS", nullptr,
+            nullptr, 0);
+    for (int i = 0; i < 3000; ++i) ps_line(i % 500, i % 700, 20, 10);  // beyond one block
+    ps_repeat(0, 0, 3, 0, 1, 1, 0, 0);
+    ps_text(72, 72, 'l', "the last line written");
+  }).join();
+  std::string left = read_file(path);
+  const std::string last = "(the last line written)  72.000 72.000 l \n";
+  EXPECT_NE(left.find("%%Title: Left open\n"), std::string::npos);
+  ASSERT_GT(left.size(), last.size() + 65536);
+  EXPECT_EQ(left.substr(left.size() - last.size()), last);
+  EXPECT_EQ(left.find("%%Trailer"), std::string::npos);  // left unfinished, not ended
+  EXPECT_EQ(left.find("showpage"), std::string::npos);
+
+  // The same release, called early, frees every block the thread held, and
+  // the thread can write again afterwards.
+  std::thread([&] {
+    ps_set_output(path.c_str());
+    ps_init(0, 1, "T", "C", "D", "F", nullptr, nullptr, 0);
+    ps_repeat(0, 0, 3, 0, 1, 1, 0, 0);
+    ps_font("Helvetica", 10, 0);
+    ps_page_comment("one");
+    veldris::release_thread_state();
+    in_use_after_release = veldris::blocks_in_use;
+    EXPECT_EQ(ps_state.is_open, 0);
+    EXPECT_EQ(ps_state.output, nullptr);
+    ps_set_output(path.c_str());
+    ps_init(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    ps_end(1);
+    expected = read_file(path);
+  }).join();
+  EXPECT_EQ(in_use_after_release, 0);
+  EXPECT_NE(expected.find("showpage"), std::string::npos);
+  std::remove(path.c_str());
+}
+
+}  // namespace
