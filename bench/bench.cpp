@@ -6,9 +6,12 @@
 // its own, so that its peak memory is its own; the table gives the median
 // of interleaved rounds.
 //
-//   veldris-bench [--rounds N] [--quick] [--no-peers] [--dir DIR] [--check-numbers N]
+//   veldris-bench [--rounds N] [--quick] [--no-peers] [--dir DIR] [--threads]
+//                 [--check-numbers N]
 //
 // --no-peers leaves pslib and cairo out, which take most of the time.
+// W6 writes W1 on 1, 2, 4, ... threads at once, up to the number of cores,
+// each thread its own document to its own file (--threads: W6 alone).
 //
 // The files go to DIR, by default /dev/shm where there is one: on a
 // memory file system the floor is steady, while a disk's page cache takes
@@ -27,6 +30,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <charconv>
@@ -160,6 +164,47 @@ void write_all(const Memory &memory, const char *path) {
     std::fwrite(memory.bytes, 1, memory.length, f);
     std::fclose(f);
   }
+}
+
+// --- W6: threads, each writing its own W1 document to its own file -----------
+
+void floor_run(const std::string &bytes, const char *path);
+std::string read_all(const char *path);
+
+// Runs n threads at once, thread i writing W1 of count lines to
+// base-i.ps; returns the seconds from the first start to the last end.
+// With floor, each thread writes the same bytes prepared in memory
+// instead, as the I/O floor does: what the file system gives n writers.
+double threads_run(int n, long count, const std::string &base, bool floor) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < n; ++i) paths.push_back(base + "-" + std::to_string(i) + ".ps");
+  std::string bytes;
+  if (floor) {
+    veldris_run(0, count, paths[0].c_str());
+    bytes = read_all(paths[0].c_str());
+  }
+  auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (int i = 0; i < n; ++i)
+    threads.emplace_back([&, i] {
+      if (floor)
+        floor_run(bytes, paths[i].c_str());
+      else
+        veldris_run(0, count, paths[i].c_str());
+    });
+  for (std::thread &t : threads) t.join();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  for (const std::string &path : paths) std::remove(path.c_str());
+  return seconds;
+}
+
+// The thread counts of W6: 1, 2, 4, ... and the number of cores.
+std::vector<int> thread_counts() {
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+  std::vector<int> counts;
+  for (int n = 1; n < cores; n *= 2) counts.push_back(n);
+  counts.push_back(cores > 1 ? cores : 1);
+  return counts;
 }
 
 // --- The naive emitter: the same bytes with fprintf -------------------------
@@ -433,9 +478,66 @@ Measure measure(int workload, int contender, long count, const std::string &path
   return m;
 }
 
+// W6 with n threads in a fresh process ("--threads-one"); its seconds.
+double measure_threads(int n, long count, const std::string &base, bool floor) {
+  int report[2];
+  if (pipe(report) != 0) return -1;
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(report[1], STDOUT_FILENO);
+    close(report[0]);
+    close(report[1]);
+    std::string threads = std::to_string(n), lines = std::to_string(count);
+    execl(self.c_str(), self.c_str(), "--threads-one", threads.c_str(), lines.c_str(),
+          base.c_str(), floor ? "floor" : "veldris", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(report[1]);
+  char text[64] = {0};
+  ssize_t got = read(report[0], text, sizeof text - 1);
+  close(report[0]);
+  int status;
+  waitpid(child, &status, 0);
+  return got > 0 ? std::atof(text) : -1;
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// W6: the rounds interleaved over the thread counts; the medians of the
+// throughput of n threads against one thread's, its fastest rounds' too,
+// and the same for the I/O floor's writers.
+int report_threads(long count, int rounds, const std::string &base) {
+  std::vector<int> counts = thread_counts();
+  std::vector<std::vector<double>> mine(counts.size()), floor(counts.size());
+  for (int r = 0; r < rounds; ++r)
+    for (size_t i = 0; i < counts.size(); ++i) {
+      mine[i].push_back(measure_threads(counts[i], count, base, false));
+      floor[i].push_back(measure_threads(counts[i], count, base, true));
+    }
+  auto best = [](const std::vector<double> &seconds) {
+    double b = -1;
+    for (double t : seconds)
+      if (t > 0 && (b < 0 || t < b)) b = t;
+    return b;
+  };
+  std::printf("\nW6: N threads, each writing its own W1 document of %ld lines to its own file\n",
+              count);
+  std::printf("%8s %10s %14s %10s %10s %12s %14s\n", "threads", "seconds", "lines/s", "x one",
+              "/ N", "best / N", "floor / N");
+  double one = median(mine[0]), one_best = best(mine[0]), one_floor = median(floor[0]);
+  for (size_t i = 0; i < counts.size(); ++i) {
+    double t = median(mine[i]), n = counts[i];
+    if (t <= 0 || one <= 0) {
+      std::printf("%8d %10s\n", counts[i], "(did not run)");
+      continue;
+    }
+    std::printf("%8d %10.3f %14.0f %10.2f %10.2f %12.2f %14.2f\n", counts[i], t, n * count / t,
+                n * one / t, one / t, one_best / best(mine[i]), one_floor / median(floor[i]));
+  }
+  return one > 0 ? 0 : 1;
 }
 
 // --- The number formatter against to_chars ----------------------------------------
@@ -532,6 +634,11 @@ bool available(int contender) {
 
 int main(int argc, char **argv) {
   self = argv[0];
+  if (argc == 6 && std::string(argv[1]) == "--threads-one") {
+    std::printf("%.9f\n", threads_run(std::atoi(argv[2]), std::atol(argv[3]), argv[4],
+                                        std::string(argv[5]) == "floor"));
+    return 0;
+  }
   if (argc == 7 && std::string(argv[1]) == "--one") {
     int workload = std::atoi(argv[2]), contender = std::atoi(argv[3]);
     auto start = std::chrono::steady_clock::now();
@@ -541,7 +648,7 @@ int main(int argc, char **argv) {
     return ran ? 0 : 1;
   }
   int rounds = 5;
-  bool quick = false;
+  bool quick = false, threads_only = false;
   std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -549,6 +656,7 @@ int main(int argc, char **argv) {
     if (arg == "--dir" && i + 1 < argc) base = argv[++i];
     if (arg == "--quick") quick = true;
     if (arg == "--no-peers") peers = false;
+    if (arg == "--threads") threads_only = true;
     if (arg == "--check-numbers" && i + 1 < argc) return check_numbers(std::atol(argv[++i]));
   }
   long scale = quick ? 10 : 1;
@@ -570,6 +678,11 @@ int main(int argc, char **argv) {
   }
   std::printf("Files in %s\n", base.c_str());
   std::string path = std::string(dir.data()) + "/out.ps";
+  if (threads_only) {
+    int failed = report_threads(4 * workloads[0].count, rounds, std::string(dir.data()) + "/w6");
+    rmdir(dir.data());
+    return failed;
+  }
 
   // Every digit as the plain formats give it, before anything is timed.
   std::vector<std::string> bytes_files;
@@ -644,6 +757,10 @@ int main(int argc, char **argv) {
   }
 
   std::printf("\nW5 per line / W2 per line: %.2f\n", per_line[4] / per_line[1]);
+
+  // Four times W1's lines: a thread's document takes a quarter of a second
+  // or so, long beside starting the threads and the machine's hiccups.
+  report_threads(4 * workloads[0].count, rounds, std::string(dir.data()) + "/w6");
 
   if (!quick) {
     // Memory does not grow with the document: ten million listing lines.
