@@ -3,8 +3,9 @@
  *
  * Every call writes one or more lines of PostScript through a single output
  * callback.  Nothing is printed to the console and no call stops the program:
- * failures are reported in the global error word `ps_error`, which every
- * successful write sets back to PS_OK, so it tells about the latest call.
+ * failures are reported in the calling thread's error word `ps_error`,
+ * which every successful write sets back to PS_OK, so it tells about the
+ * latest call.
  *
  * Units are PostScript points (1/72 inch) and angles are degrees
  * counter-clockwise.  Numbers are written in fixed notation with
