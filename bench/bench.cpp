@@ -171,13 +171,20 @@ void write_all(const Memory &memory, const char *path) {
 void floor_run(const std::string &bytes, const char *path);
 std::string read_all(const char *path);
 
+// How W6's threads write: VELDRIS to files, the I/O floor's bytes to
+// files (what the file system gives n writers), or VELDRIS to /dev/null
+// (what the library and the machine give n threads without a file system).
+enum class ThreadsMode { kVeldris, kFloor, kNull };
+const char *const kThreadsModes[] = {"veldris", "floor", "null"};
+
 // Runs n threads at once, thread i writing W1 of count lines to
 // base-i.ps; returns the seconds from the first start to the last end.
-// With floor, each thread writes the same bytes prepared in memory
-// instead, as the I/O floor does: what the file system gives n writers.
-double threads_run(int n, long count, const std::string &base, bool floor) {
+double threads_run(int n, long count, const std::string &base, ThreadsMode mode) {
   std::vector<std::string> paths;
-  for (int i = 0; i < n; ++i) paths.push_back(base + "-" + std::to_string(i) + ".ps");
+  for (int i = 0; i < n; ++i)
+    paths.push_back(mode == ThreadsMode::kNull ? "/dev/null"
+                                               : base + "-" + std::to_string(i) + ".ps");
+  bool floor = mode == ThreadsMode::kFloor;
   std::string bytes;
   if (floor) {
     veldris_run(0, count, paths[0].c_str());
@@ -194,7 +201,8 @@ double threads_run(int n, long count, const std::string &base, bool floor) {
     });
   for (std::thread &t : threads) t.join();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  for (const std::string &path : paths) std::remove(path.c_str());
+  if (mode != ThreadsMode::kNull)
+    for (const std::string &path : paths) std::remove(path.c_str());
   return seconds;
 }
 
@@ -479,7 +487,7 @@ Measure measure(int workload, int contender, long count, const std::string &path
 }
 
 // W6 with n threads in a fresh process ("--threads-one"); its seconds.
-double measure_threads(int n, long count, const std::string &base, bool floor) {
+double measure_threads(int n, long count, const std::string &base, ThreadsMode mode) {
   int report[2];
   if (pipe(report) != 0) return -1;
   pid_t child = fork();
@@ -489,7 +497,7 @@ double measure_threads(int n, long count, const std::string &base, bool floor) {
     close(report[1]);
     std::string threads = std::to_string(n), lines = std::to_string(count);
     execl(self.c_str(), self.c_str(), "--threads-one", threads.c_str(), lines.c_str(),
-          base.c_str(), floor ? "floor" : "veldris", static_cast<char *>(nullptr));
+          base.c_str(), kThreadsModes[static_cast<int>(mode)], static_cast<char *>(nullptr));
     _exit(127);
   }
   close(report[1]);
@@ -507,15 +515,17 @@ double median(std::vector<double> values) {
 }
 
 // W6: the rounds interleaved over the thread counts; the medians of the
-// throughput of n threads against one thread's, its fastest rounds' too,
-// and the same for the I/O floor's writers.
+// throughput of n threads against one thread's, per thread, its fastest
+// rounds' too, and the same for the I/O floor's writers and for VELDRIS
+// writing to /dev/null.
 int report_threads(long count, int rounds, const std::string &base) {
   std::vector<int> counts = thread_counts();
-  std::vector<std::vector<double>> mine(counts.size()), floor(counts.size());
+  std::vector<std::vector<double>> mine(counts.size()), floor(counts.size()), null(counts.size());
   for (int r = 0; r < rounds; ++r)
     for (size_t i = 0; i < counts.size(); ++i) {
-      mine[i].push_back(measure_threads(counts[i], count, base, false));
-      floor[i].push_back(measure_threads(counts[i], count, base, true));
+      mine[i].push_back(measure_threads(counts[i], count, base, ThreadsMode::kVeldris));
+      floor[i].push_back(measure_threads(counts[i], count, base, ThreadsMode::kFloor));
+      null[i].push_back(measure_threads(counts[i], count, base, ThreadsMode::kNull));
     }
   auto best = [](const std::vector<double> &seconds) {
     double b = -1;
@@ -525,17 +535,19 @@ int report_threads(long count, int rounds, const std::string &base) {
   };
   std::printf("\nW6: N threads, each writing its own W1 document of %ld lines to its own file\n",
               count);
-  std::printf("%8s %10s %14s %10s %10s %12s %14s\n", "threads", "seconds", "lines/s", "x one",
-              "/ N", "best / N", "floor / N");
-  double one = median(mine[0]), one_best = best(mine[0]), one_floor = median(floor[0]);
+  std::printf("%8s %10s %14s %10s %10s %10s %10s %10s\n", "threads", "seconds", "lines/s",
+              "x one", "/ N", "best / N", "floor / N", "null / N");
+  double one = median(mine[0]), one_best = best(mine[0]), one_floor = median(floor[0]),
+         one_null = median(null[0]);
   for (size_t i = 0; i < counts.size(); ++i) {
     double t = median(mine[i]), n = counts[i];
     if (t <= 0 || one <= 0) {
       std::printf("%8d %10s\n", counts[i], "(did not run)");
       continue;
     }
-    std::printf("%8d %10.3f %14.0f %10.2f %10.2f %12.2f %14.2f\n", counts[i], t, n * count / t,
-                n * one / t, one / t, one_best / best(mine[i]), one_floor / median(floor[i]));
+    std::printf("%8d %10.3f %14.0f %10.2f %10.2f %10.2f %10.2f %10.2f\n", counts[i], t,
+                n * count / t, n * one / t, one / t, one_best / best(mine[i]),
+                one_floor / median(floor[i]), one_null / median(null[i]));
   }
   return one > 0 ? 0 : 1;
 }
@@ -635,8 +647,11 @@ bool available(int contender) {
 int main(int argc, char **argv) {
   self = argv[0];
   if (argc == 6 && std::string(argv[1]) == "--threads-one") {
+    std::string mode = argv[5];
     std::printf("%.9f\n", threads_run(std::atoi(argv[2]), std::atol(argv[3]), argv[4],
-                                        std::string(argv[5]) == "floor"));
+                                        mode == "floor"  ? ThreadsMode::kFloor
+                                        : mode == "null" ? ThreadsMode::kNull
+                                                         : ThreadsMode::kVeldris));
     return 0;
   }
   if (argc == 7 && std::string(argv[1]) == "--one") {
