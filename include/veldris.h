@@ -201,8 +201,10 @@ VELDRIS_API extern VELDRIS_THREAD_LOCAL int16_t ps_error;
  * (structured 1), the prolog with extra_definitions, "%%EndProlog" and the
  * initial 12-point Courier.  eps 1 makes a structured document encapsulated.
  * A document still open is ended first, as by ps_end(1).  Returns 1 when the
- * document is open, 0 when the output could not be opened (nothing written;
- * PS_ERR_ARGUMENT for a "prn:NAME" whose NAME is refused). */
+ * document is open, 0 when the output could not be opened, or no memory was
+ * left for the 64 KiB block a thread's first file or sink is written
+ * through (nothing written; PS_ERR_ARGUMENT for a "prn:NAME" whose NAME is
+ * refused). */
 VELDRIS_API int ps_init(int callback_only, int structured, const char *title,
                         const char *creator, const char *creation_date,
                         const char *printed_for, const char *extra_comments,

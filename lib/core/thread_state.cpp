@@ -1,6 +1,7 @@
 // The end of a thread: what the library held for it is given back.
 #include "core/thread_state.h"
 
+#include <cassert>
 #include <initializer_list>
 
 #include "core/buffer.h"
@@ -64,6 +65,9 @@ void release_at_thread_end(Release release) {
   Releases &r = releases;
   for (int i = 0; i < r.count; ++i)
     if (r.at[i] == release) return;
+  // More rooms than places would leak at the thread's end: a new room
+  // grows the array.
+  assert(r.count < static_cast<int>(sizeof r.at / sizeof r.at[0]));
   if (r.count < static_cast<int>(sizeof r.at / sizeof r.at[0])) r.at[r.count++] = release;
 }
 

@@ -219,4 +219,21 @@ TEST(Threads, AThreadThatEndsWithADocumentOpenClosesItsFileAsWritten) {
   std::remove(path.c_str());
 }
 
+TEST(Threads, AThreadWithoutMemoryForItsBlockOpensNoFile) {
+  const std::string path = path_for(98);
+  std::thread([&] {
+    ps_set_output(path.c_str());
+    veldris::allocations_made = 0;
+    veldris::allocation_to_fail = 1;  // the block, at the thread's first file
+    EXPECT_EQ(ps_init(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 0);
+    veldris::allocation_to_fail = 0;
+    EXPECT_EQ(ps_state.is_open, 0);
+    EXPECT_EQ(access(path.c_str(), F_OK), -1);  // not even created
+    EXPECT_EQ(ps_init(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 1);
+    ps_end(1);
+  }).join();
+  EXPECT_NE(read_file(path).find("showpage"), std::string::npos);
+  std::remove(path.c_str());
+}
+
 }  // namespace
