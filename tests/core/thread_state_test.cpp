@@ -2,10 +2,12 @@
 // what it is when written alone, and a thread's end gives back what it held.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -216,6 +218,27 @@ TEST(Threads, AThreadThatEndsWithADocumentOpenClosesItsFileAsWritten) {
   }).join();
   EXPECT_EQ(in_use_after_release, 0);
   EXPECT_NE(expected.find("showpage"), std::string::npos);
+  std::remove(path.c_str());
+}
+
+TEST(Threads, AProgramThatExitsWithADocumentOpenKeepsWhatItWrote) {
+  // Before, the output block's bytes were lost: a short document left an
+  // empty file.
+  const std::string path = path_for(97);
+  pid_t child = fork();
+  if (child == 0) {
+    ps_set_output(path.c_str());
+    ps_init(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    ps_text(72, 72, 'l', "written before exit");
+    std::exit(0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string left = read_file(path);
+  const std::string last = "(written before exit)  72.000 72.000 l \n";
+  ASSERT_GT(left.size(), last.size());
+  EXPECT_EQ(left.substr(left.size() - last.size()), last);
   std::remove(path.c_str());
 }
 
