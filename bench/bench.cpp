@@ -558,20 +558,20 @@ int check_numbers(long count) {
   std::mt19937_64 random(20261222);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   long differences = 0;
-  veldris::Line mine;
+  veldris::Buffer mine;
   char theirs[400];
   for (long i = 0; i < count; ++i) {
     int precision = static_cast<int>(random() % 10);
     double magnitude = std::pow(10.0, static_cast<int>(random() % 18) - 6);
     double value = (unit(random) - 0.5) * magnitude;
     if (i % 4 == 0) value = std::round(value * 1000) / 1000 + 0.0005;
-    mine->clear();
-    veldris::put_number(*mine, value, precision);
+    mine.clear();
+    veldris::put_number(mine, value, precision);
     auto end = std::to_chars(theirs, theirs + sizeof theirs, value, std::chars_format::fixed,
                              precision).ptr;
-    if (std::string(theirs, end) != mine->c_str()) {
+    if (std::string(theirs, end) != mine.c_str()) {
       if (++differences < 10)
-        std::printf("differ: %.17g at %d: %s and %s\n", value, precision, mine->c_str(),
+        std::printf("differ: %.17g at %d: %s and %s\n", value, precision, mine.c_str(),
                     std::string(theirs, end).c_str());
     }
   }

@@ -36,7 +36,7 @@ namespace {
 // Lines nest only a few deep (a shape builds a line while a literal is being
 // built, at most); deeper nesting falls back to a buffer of the Line's own.
 constexpr int kPoolSize = 8;
-VELDRIS_THREAD_LOCAL Buffer pool[kPoolSize];
+thread_local Buffer pool[kPoolSize];
 VELDRIS_THREAD_LOCAL int pool_depth = 0;
 
 }  // namespace
@@ -51,10 +51,7 @@ Line::Line() : buffer_(&own_), pooled_(pool_depth < kPoolSize) {
 }
 
 Line::~Line() {
-  if (pooled_)
-    --pool_depth;
-  else
-    own_.release();
+  if (pooled_) --pool_depth;
 }
 
 }  // namespace veldris

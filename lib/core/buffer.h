@@ -12,12 +12,14 @@ namespace veldris {
 // it refuses the whole text: the emitter writes nothing and reports
 // PS_ERR_ARGUMENT.
 //
-// A buffer is plain data, so that a thread's state can hold buffers (see
-// core/thread_state.h): its owner gives the memory back with release().  A
-// Line does that for the buffers it lends.
+// A buffer of a thread's state is a thread_local object: its destructor
+// gives the memory back when the thread ends (see core/thread_state.h).
 class Buffer {
  public:
   Buffer() = default;
+  ~Buffer() {
+    if (data_) release();
+  }
   Buffer(const Buffer &) = delete;
   Buffer &operator=(const Buffer &) = delete;
 
@@ -99,8 +101,8 @@ class Line {
   bool pooled_;
 };
 
-// Frees the thread's pooled line buffers, as if the library were cold (for
-// the tests, and at the thread's end).
+// For tests: frees the thread's pooled line buffers, as if the library were
+// cold.
 void release_line_buffers();
 
 }  // namespace veldris

@@ -12,7 +12,7 @@ namespace {
 
 // The keys the page has, each as one entry: its save level as a byte, the
 // key, and a NUL.  Pages use few of them, so a scan is quick.
-VELDRIS_THREAD_LOCAL Buffer page_keys;
+thread_local Buffer page_keys;
 VELDRIS_THREAD_LOCAL int save_level = 0;
 VELDRIS_THREAD_LOCAL unsigned version = 0;
 

@@ -1,35 +1,15 @@
-// The end of a thread: what the library held for it is given back.
+// The end of a thread: what core's plain records held for it is given back.
 #include "core/thread_state.h"
 
-#include <cassert>
 #include <initializer_list>
 
-#include "core/buffer.h"
 #include "core/memory.h"
 #include "core/output.h"
-#include "core/page_resources.h"
 #include "core/page_setup.h"
 
 namespace veldris {
 
 namespace {
-
-// The releases of the rooms above core, in the order they were asked for.
-struct Releases {
-  Release at[8];
-  int count;
-};
-VELDRIS_THREAD_LOCAL Releases releases = {};
-
-// The one object of the library with a destructor.  It is made at a
-// thread's first block, which has the C++ runtime destroy it when the
-// thread ends.
-struct ThreadEnd {
-  ThreadEnd() = default;
-  ThreadEnd(const ThreadEnd &) = delete;
-  ThreadEnd &operator=(const ThreadEnd &) = delete;
-  ~ThreadEnd() { release_thread_state(); }
-};
 
 void free_text(char *&text) {
   mem_free(text);
@@ -53,35 +33,29 @@ void abandon_document() {
   s.loop_depth = 0;
 }
 
+void release_thread_state() {
+  abandon_document();
+  ps_state_t &s = ps_state;
+  for (char **text : {&s.output_name, &s.title, &s.creator, &s.creation_date, &s.printed_for,
+                      &s.document_fonts, &s.page_fonts})
+    free_text(*text);
+  release_output_block();
+}
+
+// Made at a thread's first block, which has the C++ runtime destroy it when
+// the thread ends.
+struct ThreadEnd {
+  ThreadEnd() = default;
+  ThreadEnd(const ThreadEnd &) = delete;
+  ThreadEnd &operator=(const ThreadEnd &) = delete;
+  ~ThreadEnd() { release_thread_state(); }
+};
+
 }  // namespace
 
 void keep_until_thread_end() {
   static thread_local ThreadEnd end;
   (void)end;
-}
-
-void release_at_thread_end(Release release) {
-  keep_until_thread_end();
-  Releases &r = releases;
-  for (int i = 0; i < r.count; ++i)
-    if (r.at[i] == release) return;
-  // More rooms than places would leak at the thread's end: a new room
-  // grows the array.
-  assert(r.count < static_cast<int>(sizeof r.at / sizeof r.at[0]));
-  if (r.count < static_cast<int>(sizeof r.at / sizeof r.at[0])) r.at[r.count++] = release;
-}
-
-void release_thread_state() {
-  abandon_document();
-  Releases &r = releases;
-  while (r.count > 0) r.at[--r.count]();
-  ps_state_t &s = ps_state;
-  for (char **text : {&s.output_name, &s.title, &s.creator, &s.creation_date, &s.printed_for,
-                      &s.document_fonts, &s.page_fonts})
-    free_text(*text);
-  forget_document_resources();
-  release_line_buffers();
-  release_output_block();
 }
 
 }  // namespace veldris

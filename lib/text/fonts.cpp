@@ -5,7 +5,6 @@
 #include "core/emitter.h"
 #include "core/number_format.h"
 #include "core/run.h"
-#include "core/thread_state.h"
 
 using namespace veldris;
 
@@ -28,16 +27,11 @@ bool valid_font_name(const char *name) {
 namespace {
 
 // The latest selection, for pages that must set their font themselves.
-VELDRIS_THREAD_LOCAL Buffer latest_name;
+thread_local Buffer latest_name;
 VELDRIS_THREAD_LOCAL double latest_matrix[6];
 // Its matrix as text, "[ ... ] ", at matrix_precision; empty when unknown.
-VELDRIS_THREAD_LOCAL Buffer matrix_text;
+thread_local Buffer matrix_text;
 VELDRIS_THREAD_LOCAL int matrix_precision = 0;
-
-void release_latest_name() {
-  latest_name.release();
-  matrix_text.release();
-}
 
 void write_selection(const char *name, const double *matrix) {
   Line array, selection;
@@ -124,8 +118,6 @@ void ps_font(const char *name, double size, double height) {
 void ps_font_matrix(const char *name, const double *matrix) {
   if (!valid_font_name(name) || !usable_font_matrix(matrix)) return;
   write_selection(name, matrix);
-  // The name's memory is the thread's, given back at its end.
-  if (!latest_name.data()) release_at_thread_end(release_latest_name);
   latest_name.clear();
   latest_name.append(name);
   std::memcpy(latest_matrix, matrix, sizeof latest_matrix);

@@ -14,9 +14,9 @@
 namespace {
 
 std::string library(double value, int precision) {
-  veldris::Line out;
-  veldris::put_number(*out, value, precision);
-  return out->c_str();
+  veldris::Buffer out;
+  veldris::put_number(out, value, precision);
+  return out.c_str();
 }
 
 std::string exact(double value, int precision) {

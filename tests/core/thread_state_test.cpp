@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "core/thread_state.h"
 #include "documents.h"
 #include "pages.h"
 #include "veldris.h"
@@ -124,6 +123,15 @@ std::string write(const Recipe &r, const std::string &path) {
   return result;
 }
 
+// Reads the thread's count of blocks in use when the thread's objects are
+// destroyed.
+struct CountAtEnd {
+  long *into = nullptr;
+  ~CountAtEnd() {
+    if (into) *into = veldris::blocks_in_use;
+  }
+};
+
 std::string path_for(int thread) {
   return "/tmp/veldris-threads-" + std::to_string(getpid()) + "-" + std::to_string(thread) +
          ".ps";
@@ -181,8 +189,6 @@ TEST(Threads, StateOfOneThreadIsNotSeenInAnother) {
 
 TEST(Threads, AThreadThatEndsWithADocumentOpenClosesItsFileAsWritten) {
   const std::string path = path_for(99);
-  std::string expected;
-  long in_use_after_release = -1;
   std::thread([&] {
     ps_set_output(path.c_str());
     ps_init(0, 1, "Left open", "VELDRIS", "Tue Dec 22 01:21:03 2026", "VELDRIS", nullptr,
@@ -199,25 +205,21 @@ TEST(Threads, AThreadThatEndsWithADocumentOpenClosesItsFileAsWritten) {
   EXPECT_EQ(left.find("%%Trailer"), std::string::npos);  // left unfinished, not ended
   EXPECT_EQ(left.find("showpage"), std::string::npos);
 
-  // The same release, called early, frees every block the thread held, and
-  // the thread can write again afterwards.
+  // Every block the thread held is freed at its end: the count is read
+  // after the library's own ends of the thread have run.
+  long in_use_at_end = -1;
   std::thread([&] {
+    thread_local CountAtEnd count;  // made first, so destroyed last
+    count.into = &in_use_at_end;
     ps_set_output(path.c_str());
     ps_init(0, 1, "T", "C", "D", "F", nullptr, nullptr, 0);
     ps_repeat(0, 0, 3, 0, 1, 1, 0, 0);
     ps_font("Helvetica", 10, 0);
     ps_page_comment("one");
-    veldris::release_thread_state();
-    in_use_after_release = veldris::blocks_in_use;
-    EXPECT_EQ(ps_state.is_open, 0);
-    EXPECT_EQ(ps_state.output, nullptr);
-    ps_set_output(path.c_str());
-    ps_init(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-    ps_end(1);
-    expected = read_file(path);
+    ps_emit_string(std::string(100000, 'x').c_str());  // a pooled line grows
+    EXPECT_GT(veldris::blocks_in_use, 5);
   }).join();
-  EXPECT_EQ(in_use_after_release, 0);
-  EXPECT_NE(expected.find("showpage"), std::string::npos);
+  EXPECT_EQ(in_use_at_end, 0);
   std::remove(path.c_str());
 }
 
