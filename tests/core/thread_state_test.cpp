@@ -105,7 +105,7 @@ std::vector<Recipe> recipes() {
 
 // Writes the recipe's document on the calling thread, which starts with the
 // library's defaults; returns the document and the final error word.
-std::string write(const Recipe &r, const std::string &path) {
+std::string write_document(const Recipe &r, const std::string &path) {
   kept.clear();
   texts = 0;
   fail_every = r.fail_every;
@@ -143,7 +143,7 @@ TEST(Threads, SixteenThreadsEachWriteTheirDocumentAsAlone) {
   // Each document alone, one at a time, each on a fresh thread.
   std::vector<std::string> alone(all.size());
   for (size_t i = 0; i < all.size(); ++i)
-    std::thread([&, i] { alone[i] = write(all[i], path_for(static_cast<int>(i))); }).join();
+    std::thread([&, i] { alone[i] = write_document(all[i], path_for(static_cast<int>(i))); }).join();
   for (size_t i = 0; i < all.size(); ++i)
     ASSERT_GT(alone[i].size(), 1000u) << all[i].name;
 
@@ -159,7 +159,7 @@ TEST(Threads, SixteenThreadsEachWriteTheirDocumentAsAlone) {
         size_t r = (t + static_cast<size_t>(round)) % all.size();
         --waiting;
         while (waiting.load() > 0) std::this_thread::yield();
-        written[r] = write(all[r], path_for(static_cast<int>(t)));
+        written[r] = write_document(all[r], path_for(static_cast<int>(t)));
       });
     for (std::thread &thread : threads) thread.join();
     for (size_t r = 0; r < all.size(); ++r)
