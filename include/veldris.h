@@ -41,7 +41,8 @@
  *   - a thread that ends with a document open gives back what the library
  *     held for it; the document is left unfinished: a file or the printer
  *     gets what was written up to then and is closed, with no page end and
- *     no trailer, and a writer of the program's own gets nothing more.
+ *     no trailer; a PDF is not made (no file of its name is left), and a
+ *     writer or sink of the program's own gets nothing more.
  *     (The main thread does the same when the program calls exit() or
  *     returns from main.)
  *

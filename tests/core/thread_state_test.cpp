@@ -223,6 +223,31 @@ TEST(Threads, AThreadThatEndsWithADocumentOpenClosesItsFileAsWritten) {
   std::remove(path.c_str());
 }
 
+TEST(Threads, AThreadThatEndsWithAPdfOrASinkOpenMakesNoPdfAndFeedsNoSink) {
+  // A PDF of the pages so far would look whole; the sink may be gone with
+  // the thread.
+  const std::string pdf = path_for(96) + ".pdf";
+  std::string sunk;
+  std::thread([&] {
+    ps_set_output(pdf.c_str());
+    ASSERT_EQ(ps_init(0, 1, "T", "C", "D", "F", nullptr, nullptr, 0), 1);
+    ps_text(72, 72, 'l', "a page never ended");
+    ps_end_page();
+  }).join();
+  EXPECT_EQ(access(pdf.c_str(), F_OK), -1);
+  std::thread([&] {
+    ps_set_sink(
+        [](void *context, const char *data, size_t length) {
+          static_cast<std::string *>(context)->append(data, length);
+          return 1;
+        },
+        &sunk);
+    ASSERT_EQ(ps_init(1, 1, "T", "C", "D", "F", nullptr, nullptr, 0), 1);
+    ps_text(72, 72, 'l', "less than a block");
+  }).join();
+  EXPECT_EQ(sunk, "");
+}
+
 TEST(Threads, AProgramThatExitsWithADocumentOpenKeepsWhatItWrote) {
   // Before, the output block's bytes were lost: a short document left an
   // empty file.
