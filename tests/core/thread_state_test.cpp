@@ -59,22 +59,34 @@ std::vector<Recipe> recipes() {
     ++n;
     all.push_back({d.name, [&d] { test::draw_demo(d); }, n % 3 == 0, n % 4 == 0 ? 37 : 0});
   }
-  auto listing = [](double width, double height, int orientation) {
+  auto listing = [](double width, double height, int orientation, const char *text) {
     return [=] {
       ps_lp_init(width, height, orientation);
-      for (int i = 0; i < 150; ++i) ps_lp_print(i % 3 ? 'l' : 'r', "A listing line, 0123456789");
+      for (int i = 0; i < 150; ++i) ps_lp_print(i % 3 ? 'l' : 'r', text);
       ps_lp_end(1);
     };
   };
-  all.push_back({"portrait listing", listing(8.5, 11, 1), true, 0});
-  all.push_back({"landscape listing", listing(11, 8.5, 2), false, 0});
-  all.push_back({"landscape listing, failing", listing(11, 8.5, 2), false, 11});
-  all.push_back({"paragraphs", [] {
+  all.push_back(
+      {"portrait listing", listing(8.5, 11, 1, "Zeile für Zeile, 0123456789"), true, 0});
+  all.push_back(
+      {"landscape listing", listing(11, 8.5, 2, "A listing line, 0123456789"), false, 0});
+  all.push_back({"landscape listing, failing",
+                 listing(11, 8.5, 2, "Строка за строкой, 0123456789"), false, 11});
+  all.push_back({"paragraphs and texts beyond ASCII", [] {
                    ps_set_precision(2);
                    for (int i = 0; i < 20; ++i)
                      ps_paragraph("Times-Roman", 9 + i % 4, 0, 72, 720 - 30 * i, 0, 540,
                                   "lcrj"[i % 4], "Words set in a column, broken by the printer.");
-                   ps_end(1);
+                   // Fonts re-encoded for these, defined on each page that uses them.
+                   const char *const texts[] = {"Grüße aus Köln", "Ελληνικά γράμματα",
+                                                "Русский текст", "Zażółć gęślą jaźń"};
+                   for (int page = 0; page < 6; ++page) {
+                     ps_page_comment(nullptr);
+                     ps_font(page % 2 ? "Helvetica" : "Times-Roman", 14, 0);
+                     for (int i = 0; i < 12; ++i) ps_text(72, 700 - 20 * i, 'l', texts[i % 4]);
+                     ps_end_page();
+                   }
+                   ps_end(0);
                  },
                  false, 0});
   all.push_back({"loops", [] {
