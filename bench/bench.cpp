@@ -6,9 +6,12 @@
 // its own, so that its peak memory is its own; the table gives the median
 // of interleaved rounds.
 //
-//   veldris-bench [--rounds N] [--quick] [--no-peers] [--dir DIR] [--check-numbers N]
+//   veldris-bench [--rounds N] [--quick] [--no-peers] [--dir DIR] [--threads]
+//                 [--check-numbers N]
 //
 // --no-peers leaves pslib and cairo out, which take most of the time.
+// W6 writes W1 on 1, 2, 4, ... threads at once, up to the number of cores,
+// each thread its own document to its own file (--threads: W6 alone).
 //
 // The files go to DIR, by default /dev/shm where there is one: on a
 // memory file system the floor is steady, while a disk's page cache takes
@@ -27,6 +30,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <charconv>
@@ -79,7 +83,7 @@ void veldris_begin(const char *path) {
   ps_page_comment(nullptr);
 }
 
-// W6's photograph, beside the workloads' files.
+// W7's photograph, beside the workloads' files.
 std::string photo_path;
 
 void veldris_run(int w, long n, const char *path) {
@@ -185,6 +189,55 @@ void write_all(const Memory &memory, const char *path) {
     std::fwrite(memory.bytes, 1, memory.length, f);
     std::fclose(f);
   }
+}
+
+// --- W6: threads, each writing its own W1 document to its own file -----------
+
+void floor_run(const std::string &bytes, const char *path);
+std::string read_all(const char *path);
+
+// How W6's threads write: VELDRIS to files, the I/O floor's bytes to
+// files (what the file system gives n writers), or VELDRIS to /dev/null
+// (what the library and the machine give n threads without a file system).
+enum class ThreadsMode { kVeldris, kFloor, kNull };
+const char *const kThreadsModes[] = {"veldris", "floor", "null"};
+
+// Runs n threads at once, thread i writing W1 of count lines to
+// base-i.ps; returns the seconds from the first start to the last end.
+double threads_run(int n, long count, const std::string &base, ThreadsMode mode) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < n; ++i)
+    paths.push_back(mode == ThreadsMode::kNull ? "/dev/null"
+                                               : base + "-" + std::to_string(i) + ".ps");
+  bool floor = mode == ThreadsMode::kFloor;
+  std::string bytes;
+  if (floor) {
+    veldris_run(0, count, paths[0].c_str());
+    bytes = read_all(paths[0].c_str());
+  }
+  auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (int i = 0; i < n; ++i)
+    threads.emplace_back([&, i] {
+      if (floor)
+        floor_run(bytes, paths[i].c_str());
+      else
+        veldris_run(0, count, paths[i].c_str());
+    });
+  for (std::thread &t : threads) t.join();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (mode != ThreadsMode::kNull)
+    for (const std::string &path : paths) std::remove(path.c_str());
+  return seconds;
+}
+
+// The thread counts of W6: 1, 2, 4, ... and the number of cores.
+std::vector<int> thread_counts() {
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+  std::vector<int> counts;
+  for (int n = 1; n < cores; n *= 2) counts.push_back(n);
+  counts.push_back(cores > 1 ? cores : 1);
+  return counts;
 }
 
 // --- The naive emitter: the same bytes with fprintf -------------------------
@@ -414,7 +467,7 @@ bool cairo_run(int w, long n, const char *path) {
 }
 #endif
 
-// --- W6's photograph ----------------------------------------------------------------
+// --- W7's photograph ----------------------------------------------------------------
 
 // A 1200 by 800 JPEG with a photograph's detail: smooth shapes under fine
 // noise.  False when the benchmark was built without libjpeg.
@@ -506,9 +559,70 @@ Measure measure(int workload, int contender, long count, const std::string &path
   return m;
 }
 
+// W6 with n threads in a fresh process ("--threads-one"); its seconds.
+double measure_threads(int n, long count, const std::string &base, ThreadsMode mode) {
+  int report[2];
+  if (pipe(report) != 0) return -1;
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(report[1], STDOUT_FILENO);
+    close(report[0]);
+    close(report[1]);
+    std::string threads = std::to_string(n), lines = std::to_string(count);
+    execl(self.c_str(), self.c_str(), "--threads-one", threads.c_str(), lines.c_str(),
+          base.c_str(), kThreadsModes[static_cast<int>(mode)], static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(report[1]);
+  char text[64] = {0};
+  ssize_t got = read(report[0], text, sizeof text - 1);
+  close(report[0]);
+  int status;
+  waitpid(child, &status, 0);
+  return got > 0 ? std::atof(text) : -1;
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// W6: the rounds interleaved over the thread counts; the medians of the
+// throughput of n threads against one thread's, per thread, its fastest
+// rounds' too, and the same for the I/O floor's writers and for VELDRIS
+// writing to /dev/null.
+int report_threads(long count, int rounds, const std::string &base) {
+  std::vector<int> counts = thread_counts();
+  std::vector<std::vector<double>> mine(counts.size()), floor(counts.size()), null(counts.size());
+  for (int r = 0; r < rounds; ++r)
+    for (size_t i = 0; i < counts.size(); ++i) {
+      mine[i].push_back(measure_threads(counts[i], count, base, ThreadsMode::kVeldris));
+      floor[i].push_back(measure_threads(counts[i], count, base, ThreadsMode::kFloor));
+      null[i].push_back(measure_threads(counts[i], count, base, ThreadsMode::kNull));
+    }
+  auto best = [](const std::vector<double> &seconds) {
+    double b = -1;
+    for (double t : seconds)
+      if (t > 0 && (b < 0 || t < b)) b = t;
+    return b;
+  };
+  std::printf("\nW6: N threads, each writing its own W1 document of %ld lines to its own file\n",
+              count);
+  std::printf("%8s %10s %14s %10s %10s %10s %10s %10s\n", "threads", "seconds", "lines/s",
+              "x one", "/ N", "best / N", "floor / N", "null / N");
+  double one = median(mine[0]), one_best = best(mine[0]), one_floor = median(floor[0]),
+         one_null = median(null[0]);
+  for (size_t i = 0; i < counts.size(); ++i) {
+    double t = median(mine[i]), n = counts[i];
+    if (t <= 0 || one <= 0) {
+      std::printf("%8d %10s\n", counts[i], "(did not run)");
+      continue;
+    }
+    std::printf("%8d %10.3f %14.0f %10.2f %10.2f %10.2f %10.2f %10.2f\n", counts[i], t,
+                n * count / t, n * one / t, one / t, one_best / best(mine[i]),
+                one_floor / median(floor[i]), one_null / median(null[i]));
+  }
+  return one > 0 ? 0 : 1;
 }
 
 // --- The number formatter against to_chars ----------------------------------------
@@ -605,6 +719,14 @@ bool available(int contender) {
 
 int main(int argc, char **argv) {
   self = argv[0];
+  if (argc == 6 && std::string(argv[1]) == "--threads-one") {
+    std::string mode = argv[5];
+    std::printf("%.9f\n", threads_run(std::atoi(argv[2]), std::atol(argv[3]), argv[4],
+                                        mode == "floor"  ? ThreadsMode::kFloor
+                                        : mode == "null" ? ThreadsMode::kNull
+                                                         : ThreadsMode::kVeldris));
+    return 0;
+  }
   if (argc == 7 && std::string(argv[1]) == "--one") {
     std::string beside = argv[6];
     photo_path = beside.substr(0, beside.rfind('/') + 1) + "photo.jpg";
@@ -616,7 +738,7 @@ int main(int argc, char **argv) {
     return ran ? 0 : 1;
   }
   int rounds = 5;
-  bool quick = false;
+  bool quick = false, threads_only = false;
   std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -624,6 +746,7 @@ int main(int argc, char **argv) {
     if (arg == "--dir" && i + 1 < argc) base = argv[++i];
     if (arg == "--quick") quick = true;
     if (arg == "--no-peers") peers = false;
+    if (arg == "--threads") threads_only = true;
     if (arg == "--check-numbers" && i + 1 < argc) return check_numbers(std::atol(argv[++i]));
   }
   long scale = quick ? 10 : 1;
@@ -633,11 +756,12 @@ int main(int argc, char **argv) {
       {"W3", "filled rectangles, gray set before each", 500000 / scale},
       {"W4", "listing lines (line-printer mode)", 1000000 / scale},
       {"W5", "text lines of six scripts, a page every 50 (ps_text)", 200000 / scale},
-      {"W6", "placements of a 1200 by 800 JPEG photo (ps_draw_image)", 100},
-      {"W7", "W1 with an RGB color set every 10 segments", 1000000 / scale},
+      {"W7", "placements of a 1200 by 800 JPEG photo (ps_draw_image)", 100},
+      {"W8", "W1 with an RGB color set every 10 segments", 1000000 / scale},
   };
-  // W5 and W6 are VELDRIS's own: the other writers cannot write the same
-  // document.  W7 has the plain emitter beside VELDRIS.
+  // W5 and W7 are VELDRIS's own: the other writers cannot write the same
+  // document.  W8 has the plain emitter beside VELDRIS.  W6, threads, is
+  // timed on its own (--threads, and after the table).
   constexpr int kWorkloads = 7, kShared = 4;
   auto plain = [&](int w) { return w < kShared || w == 6; };
   std::string dir_template = base + "/veldris-bench-XXXXXX";
@@ -649,6 +773,11 @@ int main(int argc, char **argv) {
   }
   std::printf("Files in %s\n", base.c_str());
   std::string path = std::string(dir.data()) + "/out.ps";
+  if (threads_only) {
+    int failed = report_threads(4 * workloads[0].count, rounds, std::string(dir.data()) + "/w6");
+    rmdir(dir.data());
+    return failed;
+  }
   photo_path = std::string(dir.data()) + "/photo.jpg";
   bool photo = make_photo(photo_path);
 
@@ -674,11 +803,11 @@ int main(int argc, char **argv) {
     std::free(memory.bytes);
     bytes_files.push_back(kept);
   }
-  std::printf("VELDRIS output of W1 to W4 and W7 is byte for byte that of the plain emitter,\n"
+  std::printf("VELDRIS output of W1 to W4 and W8 is byte for byte that of the plain emitter,\n"
               "to a file and through a memory sink.\n");
   if (photo) {
     std::string jpeg = read_all(photo_path.c_str()), doc = read_all(bytes_files[5].c_str());
-    std::printf("W6: the photo is %zu bytes; the document of its 100 placements %zu.\n",
+    std::printf("W7: the photo is %zu bytes; the document of its 100 placements %zu.\n",
                 jpeg.size(), doc.size());
   }
   std::printf("\n");
@@ -691,7 +820,7 @@ int main(int argc, char **argv) {
   for (int r = 0; r < rounds; ++r)
     for (int w = 0; w < kWorkloads; ++w)
       for (int c : contenders)
-        // W5 and W6: VELDRIS's own rows and the floor; W7 the plain emitter too.
+        // W5 and W7: VELDRIS's own rows and the floor; W8 the plain emitter too.
         if ((w < kShared || c <= 1 || c >= 5 || (w == 6 && c == 2)) && (w != 5 || photo))
           results[w][c].push_back(measure(w, c, workloads[w].count, path, bytes_files[w]));
 
@@ -732,7 +861,11 @@ int main(int argc, char **argv) {
   }
 
   std::printf("\nW5 per line / W2 per line: %.2f\n", per_line[4] / per_line[1]);
-  std::printf("W7 / W1, VELDRIS, per segment: %.2f\n", per_line[6] / per_line[0]);
+  std::printf("W8 / W1, VELDRIS, per segment: %.2f\n", per_line[6] / per_line[0]);
+
+  // Four times W1's lines: a thread's document takes a quarter of a second
+  // or so, long beside starting the threads and the machine's hiccups.
+  report_threads(4 * workloads[0].count, rounds, std::string(dir.data()) + "/w6");
 
   if (!quick) {
     // Memory does not grow with the document: ten million listing lines.

@@ -3,8 +3,9 @@
  *
  * Every call writes one or more lines of PostScript through a single output
  * callback.  Nothing is printed to the console and no call stops the program:
- * failures are reported in the global error word `ps_error`, which every
- * successful write sets back to PS_OK, so it tells about the latest call.
+ * failures are reported in the calling thread's error word `ps_error`,
+ * which every successful write sets back to PS_OK, so it tells about the
+ * latest call.
  *
  * Units are PostScript points (1/72 inch) and angles are degrees
  * counter-clockwise.  Numbers are written in fixed notation with
@@ -24,7 +25,27 @@
  * pixel lock on, any coordinate is taken to the device), and arc angles
  * beyond about 1e9 degrees.
  *
- * The library keeps one global state and is not safe for concurrent use.
+ * Threads: every thread has a state of its own.  The records below
+ * (`ps_state`, `ps_lp_state`, `ps_dash_table`) and the error word
+ * `ps_error` are thread-local, and so is everything the library keeps
+ * behind them: a thread writes its own documents, one open at a time, and
+ * any number of threads write at once without locks.  What that means for a
+ * program:
+ *   - every thread starts with the defaults, whatever another thread set:
+ *     the output name, the writer, the precision, the dash table and the
+ *     line-printer geometry are set in the thread that writes;
+ *   - a record set or read in one thread is not seen in another, and
+ *     `&ps_state` differs from thread to thread;
+ *   - a document belongs to the thread that opened it, and no call of
+ *     another thread reaches it;
+ *   - a thread that ends with a document open gives back what the library
+ *     held for it; the document is left unfinished: a file or the printer
+ *     gets what was written up to then and is closed, with no page end and
+ *     no trailer; a PDF is not made (no file of its name is left), and a
+ *     writer or sink of the program's own gets nothing more.
+ *     (The main thread does the same when the program calls exit() or
+ *     returns from main.)
+ *
  * C++ programs may use veldris.hpp, a header-only face over these calls.
  */
 #ifndef VELDRIS_H
@@ -44,6 +65,21 @@
 #  define VELDRIS_API __attribute__((visibility("default")))
 #else
 #  define VELDRIS_API
+#endif
+
+/* The storage class of the library's records: one instance per thread.
+ * GNU and Clang take __thread in C99 and C++ alike; C11 has _Thread_local
+ * and C++11 thread_local, which are the same storage. */
+#if defined(__GNUC__)
+#  define VELDRIS_THREAD_LOCAL __thread
+#elif defined(__cplusplus)
+#  define VELDRIS_THREAD_LOCAL thread_local
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#  define VELDRIS_THREAD_LOCAL _Thread_local
+#elif defined(_MSC_VER)
+#  define VELDRIS_THREAD_LOCAL __declspec(thread)
+#else
+#  error "VELDRIS needs a compiler with thread-local storage"
 #endif
 
 #ifdef __cplusplus
@@ -91,8 +127,8 @@ typedef struct ps_loop_frame {
 
 #define PS_MAX_LOOP_DEPTH 9
 
-/* The library's single global state.  Fields may be read at any time; change
- * them through the setters below. */
+/* The calling thread's library state.  Fields may be read at any time;
+ * change them through the setters below. */
 typedef struct ps_state_record {
   /* Output */
   ps_writer_fn ps_writer;          /* receives every text; ps_file_writer by default */
@@ -155,8 +191,8 @@ typedef struct ps_state_record {
   int32_t replaced_chars; /* characters printed as the replacement glyph in this document */
 } ps_state_t;
 
-VELDRIS_API extern ps_state_t ps_state;
-VELDRIS_API extern int16_t ps_error;
+VELDRIS_API extern VELDRIS_THREAD_LOCAL ps_state_t ps_state;
+VELDRIS_API extern VELDRIS_THREAD_LOCAL int16_t ps_error;
 
 /* ------------------------------------------------------------------------
  * Lifecycle and settings
@@ -166,8 +202,10 @@ VELDRIS_API extern int16_t ps_error;
  * (structured 1), the prolog with extra_definitions, "%%EndProlog" and the
  * initial 12-point Courier.  eps 1 makes a structured document encapsulated.
  * A document still open is ended first, as by ps_end(1).  Returns 1 when the
- * document is open, 0 when the output could not be opened (nothing written;
- * PS_ERR_ARGUMENT for a "prn:NAME" whose NAME is refused). */
+ * document is open, 0 when the output could not be opened, or no memory was
+ * left for the 64 KiB block a thread's first file or sink is written
+ * through (nothing written; PS_ERR_ARGUMENT for a "prn:NAME" whose NAME is
+ * refused). */
 VELDRIS_API int ps_init(int callback_only, int structured, const char *title,
                         const char *creator, const char *creation_date,
                         const char *printed_for, const char *extra_comments,
@@ -616,8 +654,8 @@ typedef struct ps_dash_entry {
 #define PS_DASH_PATTERNS 10
 
 /* Entries 0 (solid) to 7 are predefined, 8 and 9 start solid; redefinitions
- * hold for the rest of the program. */
-VELDRIS_API extern ps_dash_entry ps_dash_table[PS_DASH_PATTERNS];
+ * hold for the rest of the thread. */
+VELDRIS_API extern VELDRIS_THREAD_LOCAL ps_dash_entry ps_dash_table[PS_DASH_PATTERNS];
 
 /* Writes the setdash line of entry index (0 to 9) with every length times
  * scale; another index writes nothing.  A scale of 0 or below, or not
@@ -661,7 +699,8 @@ VELDRIS_API int ps_initmatrix(void);
  * automatic page breaks.  Sizes and margins in inches.
  * ------------------------------------------------------------------------ */
 
-/* The line-printer geometry, in points but for the margins. */
+/* The line-printer geometry of the calling thread, in points but for the
+ * margins. */
 typedef struct ps_lp_state_record {
   uint8_t orientation; /* asked for by the last page-size call: 1 or 2 */
   double page_width;   /* in that orientation */
@@ -675,7 +714,7 @@ typedef struct ps_lp_state_record {
   double margin_left, margin_top, margin_right, margin_bottom; /* inches */
 } ps_lp_state_t;
 
-VELDRIS_API extern ps_lp_state_t ps_lp_state;
+VELDRIS_API extern VELDRIS_THREAD_LOCAL ps_lp_state_t ps_lp_state;
 
 /* Starts the mode on a page of width by height inches, orientation 1
  * portrait or 2 landscape, with 1-inch margins and a leading of 1/6 inch.

@@ -7,14 +7,19 @@
 //   doc.call(ps_setlinewidth, 2.0);              // every other call of veldris.h
 //   // the destructor ends the document, also when an exception unwinds
 //
-// Header-only; needs C++17.  The library keeps one document at a time, so
-// one document object is open at a time too: opening another ends it.
+// Header-only; needs C++17.  The library keeps one document at a time in
+// each thread, so one document object is open at a time in a thread too:
+// opening another there ends it.  An object belongs to the thread that made
+// it, since its document is that thread's state: using or destroying it on
+// another thread is an error of the program, which debug builds (without
+// NDEBUG) stop at with an assertion.
 // Failures are in the error word (last_error(), which is ps_error); with
 // errors::exceptions the wrapper throws veldris::error for them instead.
 // The library itself never throws.
 #ifndef VELDRIS_HPP
 #define VELDRIS_HPP
 
+#include <cassert>
 #include <climits>
 #include <cstddef>
 #include <exception>
@@ -24,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -132,6 +138,7 @@ class document {
   // Ends the document when it is still open, as ps_end(1) does; failures
   // go to the error word only.
   ~document() {
+    on_its_thread();
     if (open_) finish();
   }
 
@@ -141,19 +148,27 @@ class document {
 
   // Ends the document: the last page, the trailer, the output closed.
   void end() {
+    on_its_thread();
     if (!open_) return;
     finish();
     check();
   }
 
-  bool is_open() const noexcept { return open_ && ps_state.is_open == 1; }
+  bool is_open() const noexcept {
+    on_its_thread();
+    return open_ && ps_state.is_open == 1;
+  }
   // The error word after the latest call through this object.
-  int last_error() const noexcept { return ps_error; }
+  int last_error() const noexcept {
+    on_its_thread();
+    return ps_error;
+  }
 
   // Any call of veldris.h, reported as this object reports: the error word
   // is cleared before it, so that it tells of this call alone.
   template <class Function, class... Args>
   auto call(Function function, Args &&...args) {
+    on_its_thread();
     ps_error = PS_OK;
     if constexpr (std::is_void_v<decltype(function(std::forward<Args>(args)...))>) {
       function(std::forward<Args>(args)...);
@@ -346,6 +361,13 @@ class document {
     }
   }
 
+  // Another thread's calls would reach that thread's document, not this
+  // object's.
+  void on_its_thread() const noexcept {
+    assert(thread_ == std::this_thread::get_id() &&
+           "a veldris::document is used on another thread than the one that made it");
+  }
+
   void finish() noexcept {
     open_ = false;
     ps_error = PS_OK;
@@ -401,6 +423,7 @@ class document {
   std::exception_ptr thrown_;
   bool open_ = false;
   std::string first_, second_;  // the texts of a call, with their NULs
+  std::thread::id thread_ = std::this_thread::get_id();  // the thread it belongs to
 };
 
 }  // namespace veldris

@@ -4,10 +4,6 @@
 
 namespace veldris {
 
-Buffer::~Buffer() {
-  if (data_) mem_free(data_);
-}
-
 void Buffer::release() {
   mem_free(data_);
   data_ = nullptr;
@@ -40,8 +36,8 @@ namespace {
 // Lines nest only a few deep (a shape builds a line while a literal is being
 // built, at most); deeper nesting falls back to a buffer of the Line's own.
 constexpr int kPoolSize = 8;
-Buffer pool[kPoolSize];
-int pool_depth = 0;
+thread_local Buffer pool[kPoolSize];
+VELDRIS_THREAD_LOCAL int pool_depth = 0;
 
 }  // namespace
 

@@ -11,10 +11,15 @@ namespace veldris {
 // number that is not finite would be read as a name by the interpreter, so
 // it refuses the whole text: the emitter writes nothing and reports
 // PS_ERR_ARGUMENT.
+//
+// A buffer of a thread's state is a thread_local object: its destructor
+// gives the memory back when the thread ends (see core/thread_state.h).
 class Buffer {
  public:
   Buffer() = default;
-  ~Buffer();
+  ~Buffer() {
+    if (data_) release();
+  }
   Buffer(const Buffer &) = delete;
   Buffer &operator=(const Buffer &) = delete;
 
@@ -96,7 +101,8 @@ class Line {
   bool pooled_;
 };
 
-// For tests: frees the pooled line buffers, as if the library were cold.
+// For tests: frees the thread's pooled line buffers, as if the library were
+// cold.
 void release_line_buffers();
 
 }  // namespace veldris

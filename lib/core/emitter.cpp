@@ -15,8 +15,8 @@ using namespace veldris;
 
 namespace veldris {
 
-PageSetup owed_page_setup = nullptr;
-PageSetup page_geometry = nullptr;
+VELDRIS_THREAD_LOCAL PageSetup owed_page_setup = nullptr;
+VELDRIS_THREAD_LOCAL PageSetup page_geometry = nullptr;
 
 // A token and its separator.  With the library's own file writer the two
 // go straight into the output block; any other writer gets them as two

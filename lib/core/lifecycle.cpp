@@ -62,6 +62,12 @@ int ps_init(int callback_only, int structured, const char *title,
 
   // A box asked for in the header serves this document only.
   bool box_in_header = ps_state.header_bbox_set == 1 && ps_state.structured == 1;
+  // A document written through the library's block, to a stream or a sink,
+  // needs the block's bytes: without them nothing is opened or started.
+  if ((!callback_only || ps_state.sink) && !output_block_ready()) {
+    ps_state.is_open = 0;
+    return 0;
+  }
   if (callback_only) {
     ps_state.output = nullptr;
   } else {

@@ -5,29 +5,37 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/thread_state.h"
 
 namespace veldris {
 
-long allocations_made = 0;
-long allocation_to_fail = 0;
-long blocks_in_use = 0;
+VELDRIS_THREAD_LOCAL long allocations_made = 0;
+VELDRIS_THREAD_LOCAL long allocation_to_fail = 0;
+VELDRIS_THREAD_LOCAL long blocks_in_use = 0;
 
 namespace {
 
 // Counts a request; false when it is the one a test asked to refuse.
 bool granted() { return ++allocations_made != allocation_to_fail; }
 
+// A block the thread keeps is given back at its end at the latest.
+void *kept(void *block) {
+  if (block) {
+    ++blocks_in_use;
+    keep_until_thread_end();
+  }
+  return block;
+}
+
 }  // namespace
 
 void *mem_alloc(std::size_t size) {
-  void *block = granted() ? std::malloc(size ? size : 1) : nullptr;
-  if (block) ++blocks_in_use;
-  return block;
+  return kept(granted() ? std::malloc(size ? size : 1) : nullptr);
 }
 
 void *mem_realloc(void *block, std::size_t size) {
   void *grown = granted() ? std::realloc(block, size ? size : 1) : nullptr;
-  if (grown && !block) ++blocks_in_use;
+  if (!block) return kept(grown);
   return grown;
 }
 

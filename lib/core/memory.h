@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "veldris.h"
+
 namespace veldris {
 
 // Every heap block the library keeps or builds is taken here, so that a
@@ -11,11 +13,11 @@ void *mem_alloc(std::size_t size);
 void *mem_realloc(void *block, std::size_t size);
 void mem_free(void *block);
 
-// For tests: the requests made so far, the one to refuse (0: none) and the
-// blocks not yet freed.
-extern long allocations_made;
-extern long allocation_to_fail;
-extern long blocks_in_use;
+// For tests: the calling thread's requests made so far, the one to refuse
+// (0: none) and the blocks not yet freed.
+extern VELDRIS_THREAD_LOCAL long allocations_made;
+extern VELDRIS_THREAD_LOCAL long allocation_to_fail;
+extern VELDRIS_THREAD_LOCAL long blocks_in_use;
 
 // Replaces *field by a heap copy of text (NULL text stores NULL).
 // Returns false when the copy could not be made; *field is then NULL.

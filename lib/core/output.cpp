@@ -6,6 +6,7 @@
 // system or the program.
 #include "core/output.h"
 
+#include "core/memory.h"
 #include "core/printer.h"
 #include "veldris.h"
 
@@ -57,7 +58,7 @@ bool drain() {
 
 }  // namespace
 
-OutputBlock output_block;
+VELDRIS_THREAD_LOCAL OutputBlock output_block;
 
 FILE *output_open(const char *name, bool eps_crop) {
   using Kind = OutputBlock::Kind;
@@ -80,6 +81,26 @@ FILE *output_open(const char *name, bool eps_crop) {
   }
   if (stream) std::setvbuf(stream, nullptr, _IONBF, 0);
   return stream;
+}
+
+bool output_block_ready() {
+  OutputBlock &block = output_block;
+  if (!block.data) block.data = static_cast<char *>(mem_alloc(OutputBlock::kSize));
+  return block.data != nullptr;
+}
+
+void output_abandon() {
+  OutputBlock &block = output_block;
+  // The program's sink may be gone with the thread; a PDF made of the pages
+  // so far would look whole, so none is made.
+  block.sink = nullptr;
+  if (block.kind == OutputBlock::Kind::pdf) block.failed = true;
+  output_end();
+}
+
+void release_output_block() {
+  mem_free(output_block.data);
+  output_block = OutputBlock();
 }
 
 void output_begin(FILE *stream) {

@@ -32,10 +32,12 @@ bool file_write(const char *bytes, std::size_t length);
 char *block_room(std::size_t most);
 
 // The block the file writer fills before handing it to the sink and the
-// stream.
+// stream.  Its bytes come from the heap at the thread's first document
+// that has a stream or a sink, and serve its later ones: a thread that
+// never has one costs no more than the record.
 struct OutputBlock {
   static constexpr std::size_t kSize = 1 << 16;
-  char data[kSize];
+  char *data = nullptr;
   std::size_t used = 0;
   // kSize while the block takes text: 0 without a stream or a sink, and
   // after a failed write, for then every later text fails too.
@@ -49,7 +51,16 @@ struct OutputBlock {
   Client spooler;
   Pdf pdf;
 };
-extern OutputBlock output_block;
+extern VELDRIS_THREAD_LOCAL OutputBlock output_block;
+// The thread ends with its document open: what was written reaches a file
+// or the printer, which is closed; a PDF is not made, and the program's
+// sink gets nothing more.
+void output_abandon();
+// Takes the block's bytes, at the thread's first document that needs them.
+// Returns false when no memory was left for them.
+bool output_block_ready();
+// Gives the block's bytes back (no stream may be open).
+void release_output_block();
 
 // A token and its separator (none for '\0'), as the file writer takes them.
 inline bool file_write_token(const char *bytes, std::size_t length, char separator) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/buffer.h"
+#include "core/thread_state.h"
 #include "veldris.h"
 
 namespace veldris {
@@ -12,11 +13,11 @@ namespace {
 
 // The keys the page has, each as one entry: its save level as a byte, the
 // key, and a NUL.  Pages use few of them, so a scan is quick.
-Buffer page_keys;
-int save_level = 0;
-unsigned version = 0;
-bool any_page = false;
-unsigned long documents = 0;
+thread_local Buffer page_keys;
+VELDRIS_THREAD_LOCAL int save_level = 0;
+VELDRIS_THREAD_LOCAL unsigned version = 0;
+VELDRIS_THREAD_LOCAL bool any_page = false;
+VELDRIS_THREAD_LOCAL unsigned long documents = 0;
 
 // Calls found(at) for each entry from the first, until it returns true;
 // returns where it stopped.

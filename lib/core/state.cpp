@@ -1,4 +1,4 @@
-// The library's global state, its error word and the setters of the modes.
+// The thread's library state, its error word and the setters of the modes.
 #include "core/buffer.h"
 #include "core/emitter.h"
 #include "core/memory.h"
@@ -28,8 +28,8 @@ constexpr void reset_modes(ps_state_t &s) {
   s.page_height = 792;
 }
 
-// Computed at compile time, so the state holds its initial values before any
-// code of the host program runs.
+// Computed at compile time, so the state of every thread holds its initial
+// values before any of its code runs.
 constexpr ps_state_t initial_state() {
   ps_state_t s{};
   reset_modes(s);
@@ -45,9 +45,9 @@ constexpr ps_state_t initial_state() {
 
 extern "C" {
 
-ps_state_t ps_state = initial_state();
+VELDRIS_THREAD_LOCAL ps_state_t ps_state = initial_state();
 
-int16_t ps_error = PS_OK;
+VELDRIS_THREAD_LOCAL int16_t ps_error = PS_OK;
 
 void ps_reset_modes(void) { reset_modes(ps_state); }
 

@@ -10,8 +10,8 @@ namespace {
 // Every interpreter of Level 2 reads what the library writes by default;
 // Level 3 adds smooth shading and the Flate filter.  The setting holds for
 // the documents opened after it, as the precision does.
-int asked_level = 2;
-int level_of_document = 2;
+VELDRIS_THREAD_LOCAL int asked_level = 2;
+VELDRIS_THREAD_LOCAL int level_of_document = 2;
 
 }  // namespace
 

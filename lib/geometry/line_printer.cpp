@@ -34,7 +34,7 @@ void write_page_setup() {
 
 extern "C" {
 
-ps_lp_state_t ps_lp_state = {
+VELDRIS_THREAD_LOCAL ps_lp_state_t ps_lp_state = {
     1, 612, 792, 72, 720, 540, 72, kDefaultLeading * kPointsPerInch, 72, 720, 0, 0, 0, 0};
 
 void ps_lp_set_margins(double left, double top, double right, double bottom) {

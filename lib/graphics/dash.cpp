@@ -7,7 +7,7 @@ using namespace veldris;
 
 extern "C" {
 
-ps_dash_entry ps_dash_table[PS_DASH_PATTERNS] = {
+VELDRIS_THREAD_LOCAL ps_dash_entry ps_dash_table[PS_DASH_PATTERNS] = {
     {{0, 0, 0, 0, 0, 0}, 0},  // solid
     {{1, 0, 0, 0, 0, 0}, 1},
     {{3, 1, 0, 0, 0, 0}, 2},

@@ -5,7 +5,7 @@ using namespace veldris;
 
 namespace veldris {
 
-bool tiling_patterns = false;
+VELDRIS_THREAD_LOCAL bool tiling_patterns = false;
 
 }  // namespace veldris
 

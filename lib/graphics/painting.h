@@ -11,7 +11,7 @@ namespace veldris {
 
 // Whether the fill patterns are painted as uncolored tiling patterns in the
 // current color ("N spt") rather than as halftone screens ("N sp").
-extern bool tiling_patterns;
+extern VELDRIS_THREAD_LOCAL bool tiling_patterns;
 
 // The tiling form of the prolog's sixteen patterns, defined on each page
 // that paints with one.  Each cell is the pattern's 8 by 8 bits, as large

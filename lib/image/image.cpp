@@ -10,6 +10,7 @@
 #include "core/memory.h"
 #include "core/number_format.h"
 #include "core/page_resources.h"
+#include "core/thread_state.h"
 #include "document/language_level.h"
 #include "graphics/color.h"
 #include "image/ascii85.h"
@@ -48,11 +49,26 @@ struct Loaded {
   Loaded *next = nullptr;
 };
 
-Loaded *loaded = nullptr;
-unsigned long last_serial = 0;
+// The thread's loaded images: what a thread leaves loaded is given back
+// when it ends.
+struct LoadedImages {
+  Loaded *first = nullptr;
+  LoadedImages() = default;
+  LoadedImages(const LoadedImages &) = delete;
+  LoadedImages &operator=(const LoadedImages &) = delete;
+  ~LoadedImages() {
+    while (Loaded *l = first) {
+      first = l->next;
+      l->~Loaded();
+      mem_free(l);
+    }
+  }
+};
+thread_local LoadedImages loaded_images;
+VELDRIS_THREAD_LOCAL unsigned long last_serial = 0;
 
 Loaded *find(int number) {
-  for (Loaded *l = loaded; l; l = l->next)
+  for (Loaded *l = loaded_images.first; l; l = l->next)
     if (l->number == number) return l;
   return nullptr;
 }
@@ -227,8 +243,8 @@ int keep(Loaded *l) {
   while (find(number)) ++number;
   l->number = number;
   l->serial = ++last_serial;
-  l->next = loaded;
-  loaded = l;
+  l->next = loaded_images.first;
+  loaded_images.first = l;
   // Loaded into a document before its first page: written once into the
   // set-up, which every page keeps.
   // A write the output refuses changes nothing here, as in every call: the
@@ -311,7 +327,7 @@ int ps_place_image(const char *path, double x, double y, double width, double he
 }
 
 void ps_free_image(int image) {
-  for (Loaded **at = &loaded; *at; at = &(*at)->next)
+  for (Loaded **at = &loaded_images.first; *at; at = &(*at)->next)
     if ((*at)->number == image) {
       Loaded *l = *at;
       *at = l->next;

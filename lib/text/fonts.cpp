@@ -27,11 +27,11 @@ bool valid_font_name(const char *name) {
 namespace {
 
 // The latest selection, for pages that must set their font themselves.
-Buffer latest_name;
-double latest_matrix[6];
+thread_local Buffer latest_name;
+VELDRIS_THREAD_LOCAL double latest_matrix[6];
 // Its matrix as text, "[ ... ] ", at matrix_precision; empty when unknown.
-Buffer matrix_text;
-int matrix_precision = 0;
+thread_local Buffer matrix_text;
+VELDRIS_THREAD_LOCAL int matrix_precision = 0;
 
 void write_selection(const char *name, const double *matrix) {
   Line array, selection;

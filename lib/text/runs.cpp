@@ -194,8 +194,8 @@ bool define_text_font(const TextFont &font, bool &select) {
     unsigned version = ~0u, pages = 0;
     const fonts::FontRecord *font = nullptr;
   };
-  static Defined latest[8];
-  static unsigned next = 0;
+  static VELDRIS_THREAD_LOCAL Defined latest[8];  // the thread's, as its page record is
+  static VELDRIS_THREAD_LOCAL unsigned next = 0;
   unsigned version = page_resources_version();
   if (font.record)
     for (const Defined &d : latest)

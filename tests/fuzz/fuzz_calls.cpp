@@ -1,6 +1,7 @@
 // libFuzzer target: the input is read as a sequence of public calls with
 // their arguments.  Documents are opened and ended as the input says, on a
-// writer that keeps nothing (or one that fails), never on a file.
+// writer that keeps nothing (or one that fails), or on /dev/null.  Each
+// input is written by two threads at once.
 //
 // With VELDRIS_FUZZ_GHOSTSCRIPT set in the environment the input instead
 // chooses a sequence of the drawing-level calls (as the randomized test
@@ -8,11 +9,13 @@
 // error prints the calls and stops the fuzzer as a crash would.
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "random_calls.h"
@@ -334,11 +337,8 @@ int run_through_ghostscript(const uint8_t *data, size_t size) {
   return 0;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const bool through_ghostscript = std::getenv("VELDRIS_FUZZ_GHOSTSCRIPT") != nullptr;
-  if (through_ghostscript) return run_through_ghostscript(data, size);
+// One document of the calls data holds, on the calling thread.
+void write_calls(const uint8_t *data, size_t size, bool leave_open) {
   Input in(data, size);
   // Half the inputs start on the library's file writer (to /dev/null).
   bool to_file = size > 0 && data[0] % 2;
@@ -346,6 +346,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ps_set_output("/dev/null");
   ps_init(to_file ? 0 : 1, 1, "Fuzz", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
   while (in.more()) run(in);
+  // A thread may end with its document open: its end gives back what the
+  // library held.
+  if (leave_open) return;
   // Leave the library as a new input expects it.
   while (ps_state.loop_depth > 0) ps_end_repeat();
   ps_end(0);
@@ -358,5 +361,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ps_set_printer_safe(0);
   ps_set_language_level(2);
   ps_set_tiling_patterns(0);
+}
+
+}  // namespace
+
+// The input's calls are one document on this thread and, at the same time,
+// another on a second thread: the calls of its second half, starting where
+// its first half does, so that the two threads' writes meet in time.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static const bool through_ghostscript = std::getenv("VELDRIS_FUZZ_GHOSTSCRIPT") != nullptr;
+  if (through_ghostscript) return run_through_ghostscript(data, size);
+  size_t half = size / 2;
+  std::atomic<bool> go{false};
+  std::thread second([&] {
+    while (!go.load()) std::this_thread::yield();
+    write_calls(data + half, size - half, size > 0 && data[size - 1] % 4 == 0);
+  });
+  go = true;
+  write_calls(data, size, false);
+  second.join();
   return 0;
 }

@@ -115,3 +115,18 @@ TEST(Examples, LanguagesPage) {
     if (r.x1 > 148 && r.x1 < 152) ++names;
   EXPECT_EQ(names, 12);
 }
+
+TEST(Examples, EightDocumentsOnEightThreads) {
+  test::TempDir dir;
+  test::Outcome run = test::run({VELDRIS_EXAMPLE_THREADS}, "", dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (int n = 1; n <= 8; ++n) {
+    std::string path = dir.file("invoice-" + std::to_string(n) + ".ps");
+    EXPECT_EQ(test::render_errors(path), "") << path;
+    EXPECT_EQ(pages(path), 1) << path;
+    // Each thread's settings are its own: its title and its precision.
+    std::string text = test::read_file(path);
+    EXPECT_NE(text.find("%%Title: Invoice " + std::to_string(n) + "\n"), std::string::npos);
+    EXPECT_NE(text.find("72.00 720.00 l"), std::string::npos) << path;
+  }
+}
