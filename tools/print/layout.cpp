@@ -1,0 +1,170 @@
+// Pages of columns, filled line by line.
+#include "layout.h"
+
+#include <string>
+
+#include "header.h"
+#include "veldris.h"
+
+namespace print {
+
+Faces faces_of(const std::string &family) {
+  if (family == "Times") return {"Times-Roman", "Times-Bold"};
+  if (family == "Courier" || family == "Helvetica") return {family, family + "-Bold"};
+  // Any other family of the standard fonts by the name of its regular face.
+  return {family, family + "-Bold"};
+}
+
+namespace {
+
+// Width of the number before each line, in cells, with its blank.
+constexpr int kNumberCells = 7;
+
+class Pager {
+ public:
+  Pager(const Settings &settings, const Job &job, bool drawing)
+      : s_(settings), job_(job), drawing_(drawing), faces_(faces_of(settings.font)) {
+    // The standard monospaced faces advance 0.6 of their size a character;
+    // the proportional ones keep to about that on average.
+    advance_ = 0.6 * s_.size;
+    leading_ = 1.15 * s_.size;
+    double top = s_.height() - s_.margin_top - header_height(s_);
+    double bottom = s_.margin_bottom + footer_height(s_);
+    first_baseline_ = top - s_.size;
+    rows_ = static_cast<int>((first_baseline_ - bottom) / leading_) + 1;
+    if (rows_ < 1) rows_ = 1;
+    double area = s_.width() - s_.margin_left - s_.margin_right;
+    column_width_ = (area - (s_.columns - 1) * s_.gutter) / s_.columns;
+    cells_ = static_cast<int>(column_width_ / advance_) - (s_.line_numbers ? kNumberCells : 0);
+    if (cells_ < 1) cells_ = 1;
+  }
+
+  // Places one line read from the file; false when the output failed.
+  bool line(const Line &line, long number) {
+    size_t count = line.cells.size();
+    size_t width = static_cast<size_t>(cells_);
+    size_t at = 0;
+    do {
+      size_t end = count - at > width ? at + width : count;
+      bool more = end < count;
+      if (!place(line, at, end, at == 0 ? number : 0, more)) return false;
+      at = end;
+      if (!s_.wrap) break;
+    } while (at < count);
+    if (line.page_break && open_) return end_page();
+    return true;
+  }
+
+  // Ends the file; an empty file still gets its page.
+  int finish() {
+    if (page_ == 0) begin_page();
+    if (open_ && !end_page()) return -1;
+    return page_;
+  }
+
+ private:
+  bool visible() const {
+    return drawing_ && page_ >= s_.first_page && (s_.last_page == 0 || page_ <= s_.last_page);
+  }
+
+  void begin_page() {
+    ++page_;
+    open_ = true;
+    row_ = 0;
+    column_ = 0;
+    if (!visible()) return;
+    std::string label = job_.name + ":" + std::to_string(page_);
+    ps_page_comment(label.c_str());
+    if (s_.landscape && ps_state.orientation != 2)
+      ps_set_orientation(s_.width(), s_.height(), 2);
+    draw_header(s_, job_, page_);
+    draw_footer(s_, job_, page_);
+    ps_font(faces_.regular.c_str(), s_.size, 0);
+    ps_setlinewidth(0.5);
+  }
+
+  bool end_page() {
+    bool shown = visible();
+    open_ = false;
+    if (!shown) return true;
+    ps_end_page();
+    return ps_error != PS_ERR_WRITE;
+  }
+
+  bool place(const Line &line, size_t from, size_t to, long number, bool cut) {
+    if (!open_) begin_page();
+    if (row_ == rows_) {
+      row_ = 0;
+      if (++column_ == s_.columns) {
+        if (!end_page()) return false;
+        begin_page();
+      }
+    }
+    int row = row_++;
+    if (!visible()) return true;
+    double x = s_.margin_left + column_ * (column_width_ + s_.gutter);
+    double y = first_baseline_ - row * leading_;
+    if (s_.line_numbers && number > 0) {
+      ps_text(x + (kNumberCells - 2) * advance_, y, 'r', std::to_string(number).c_str());
+    }
+    if (s_.line_numbers) x += kNumberCells * advance_;
+    draw_runs(line, from, to, x, y);
+    if (cut) draw_mark(x + cells_ * advance_, y);
+    return true;
+  }
+
+  // The cells from..to in runs of one style each.
+  void draw_runs(const Line &line, size_t from, size_t to, double x, double y) {
+    std::string text;
+    size_t start = from;
+    while (start < to) {
+      uint8_t style = line.cells[start].style;
+      size_t end = start;
+      text.clear();
+      while (end < to && line.cells[end].style == style) {
+        text.append(line.cells[end].bytes, line.cells[end].length);
+        ++end;
+      }
+      double left = x + (start - from) * advance_;
+      if (style & kBold) ps_font(faces_.bold.c_str(), s_.size, 0);
+      ps_text(left, y, 'l', text.c_str());
+      if (style & kBold) ps_font(faces_.regular.c_str(), s_.size, 0);
+      if (style & kUnderline) {
+        double under = y - 0.15 * s_.size;
+        ps_line(left, under, x + (end - from) * advance_, under);
+      }
+      start = end;
+    }
+  }
+
+  // The mark at the right end of a line that goes on (wrapped) or was cut:
+  // a bar beside the last character, drawn rather than written, so that the
+  // text read back from the page is the file's own.
+  void draw_mark(double x, double y) {
+    double gap = 0.2 * advance_;
+    ps_line(x + gap, y - 0.1 * s_.size, x + gap, y + 0.7 * s_.size);
+    if (s_.wrap) ps_line(x + gap, y - 0.1 * s_.size, x - 2 * gap, y - 0.1 * s_.size);
+  }
+
+  const Settings &s_;
+  const Job &job_;
+  bool drawing_;
+  Faces faces_;
+  double advance_, leading_, first_baseline_, column_width_;
+  int rows_, cells_;
+  int page_ = 0, row_ = 0, column_ = 0;
+  bool open_ = false;
+};
+
+}  // namespace
+
+int lay_out(Reader &reader, const Settings &settings, const Job &job, bool drawing) {
+  Pager pager(settings, job, drawing);
+  Line line;
+  long number = 0;
+  while (reader.next(line))
+    if (!pager.line(line, ++number)) return -1;
+  return pager.finish();
+}
+
+}  // namespace print
