@@ -174,15 +174,15 @@ TEST(Print, LayoutOptionsPlaceTheLines) {
     ADD_FAILURE() << text << " not found";
     return test::TextRun{};
   };
-  // One column: 62 lines to a letter page at 10 points on a leading of
-  // 11.5, 36-point margins.
+  // One column: 65 lines to a letter page at 10 points on a leading of
+  // 11, 36-point margins.
   test::TextRun one = first_of({}, "line1");
   EXPECT_NEAR(one.x0, 36, 1);
-  EXPECT_EQ(first_of({}, "line62").page, 1);
-  EXPECT_EQ(first_of({}, "line63").page, 2);
+  EXPECT_EQ(first_of({}, "line65").page, 1);
+  EXPECT_EQ(first_of({}, "line66").page, 2);
   // Two columns: the second starts at the top, half the width and the
   // gutter across.
-  test::TextRun second = first_of({"-C2"}, "line63");
+  test::TextRun second = first_of({"-C2"}, "line66");
   EXPECT_EQ(second.page, 1);
   EXPECT_NEAR(second.x0, 36 + (540 - 18) / 2.0 + 18, 1);
   EXPECT_NEAR(second.y0, one.y0, 1);

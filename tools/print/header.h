@@ -10,7 +10,14 @@ namespace print {
 double header_height(const Settings &settings);
 double footer_height(const Settings &settings);
 
+// Both leave the text font selected and the line width set.
 void draw_header(const Settings &settings, const Job &job, int page);
 void draw_footer(const Settings &settings, const Job &job, int page);
+
+// A page is written with whole numbers (its positions are whole points);
+// these write the ones that may not be whole at full precision.
+void select_font(const std::string &name, double size);
+void line_width(double width);
+void exact_line(double x1, double y1, double x2, double y2);
 
 }  // namespace print

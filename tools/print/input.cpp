@@ -41,6 +41,22 @@ std::string shown(uint32_t code) {
   return std::string{'<', hex[code >> 4], hex[code & 15], '>'};
 }
 
+// Whether every byte is printable ASCII (blank to tilde), eight bytes a
+// step: a byte below the blank borrows into its top bit when the blank is
+// taken away, one of DEL and above has its top bit set once 1 is added.
+bool printable_ascii(const unsigned char *bytes, size_t length) {
+  constexpr uint64_t ones = 0x0101010101010101ull, tops = 0x8080808080808080ull;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    if ((((word - 0x20 * ones) & ~word) | (word + ones) | word) & tops) return false;
+  }
+  for (; i < length; ++i)
+    if (bytes[i] < 0x20 || bytes[i] >= 0x7F) return false;
+  return true;
+}
+
 }  // namespace
 
 int Reader::byte() {
@@ -126,7 +142,25 @@ void Reader::put(Line &line, uint32_t code, size_t &column) {
   ++column;
 }
 
+bool Reader::simple_line(Line &line) {
+  // The whole line, with its line feed, in the block as read: taken as it
+  // stands when no byte of it needs decoding.
+  if (pushed_count_ > 0 || at_ == have_) return false;
+  const unsigned char *start = block_ + at_;
+  const void *end = std::memchr(start, '\n', have_ - at_);
+  if (!end) return false;
+  size_t length = static_cast<size_t>(static_cast<const unsigned char *>(end) - start);
+  if (!printable_ascii(start, length)) return false;
+  line.simple = true;
+  line.text.assign(reinterpret_cast<const char *>(start), length);
+  line.page_break = false;
+  at_ += length + 1;
+  return true;
+}
+
 bool Reader::next(Line &line) {
+  if (simple_line(line)) return true;
+  line.simple = false;
   line.cells.clear();
   line.page_break = false;
   size_t column = 0;
@@ -177,7 +211,10 @@ std::string printable(const std::string &text) {
   while (reader.next(line)) {
     if (!first) out += ' ';
     first = false;
-    for (const Cell &cell : line.cells) out.append(cell.bytes, cell.length);
+    if (line.simple)
+      out += line.text;
+    else
+      for (const Cell &cell : line.cells) out.append(cell.bytes, cell.length);
   }
   std::fclose(memory);
   return out;

@@ -19,11 +19,16 @@ struct Cell {
   uint8_t style;
 };
 
-// A line as read: its cells, one column each, and whether a form feed
-// ended it (the next line starts a new page).
+// A line as read, and whether a form feed ended it (the next line starts a
+// new page).  A line of printable ASCII only, the usual one, is its bytes
+// (one column each); any other is its cells.
 struct Line {
+  bool simple = true;
+  std::string text;
   std::vector<Cell> cells;
   bool page_break = false;
+
+  size_t columns() const { return simple ? text.size() : cells.size(); }
 };
 
 class Reader {
@@ -39,6 +44,7 @@ class Reader {
 
  private:
   int byte();
+  bool simple_line(Line &line);
   void unread(int c);
   uint32_t character(int first);
   void put(Line &line, uint32_t code, size_t &column);

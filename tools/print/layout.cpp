@@ -1,6 +1,7 @@
 // Pages of columns, filled line by line.
 #include "layout.h"
 
+#include <cmath>
 #include <string>
 
 #include "header.h"
@@ -27,7 +28,7 @@ class Pager {
     // The standard monospaced faces advance 0.6 of their size a character;
     // the proportional ones keep to about that on average.
     advance_ = 0.6 * s_.size;
-    leading_ = 1.15 * s_.size;
+    leading_ = 1.1 * s_.size;
     double top = s_.height() - s_.margin_top - header_height(s_);
     double bottom = s_.margin_bottom + footer_height(s_);
     first_baseline_ = top - s_.size;
@@ -41,7 +42,7 @@ class Pager {
 
   // Places one line read from the file; false when the output failed.
   bool line(const Line &line, long number) {
-    size_t count = line.cells.size();
+    size_t count = line.columns();
     size_t width = static_cast<size_t>(cells_);
     size_t at = 0;
     do {
@@ -77,10 +78,9 @@ class Pager {
     ps_page_comment(label.c_str());
     if (s_.landscape && ps_state.orientation != 2)
       ps_set_orientation(s_.width(), s_.height(), 2);
+    ps_set_precision(0);
     draw_header(s_, job_, page_);
     draw_footer(s_, job_, page_);
-    ps_font(faces_.regular.c_str(), s_.size, 0);
-    ps_setlinewidth(0.5);
   }
 
   bool end_page() {
@@ -88,6 +88,7 @@ class Pager {
     open_ = false;
     if (!shown) return true;
     ps_end_page();
+    ps_set_precision(3);
     return ps_error != PS_ERR_WRITE;
   }
 
@@ -104,9 +105,12 @@ class Pager {
     if (!visible()) return true;
     double x = s_.margin_left + column_ * (column_width_ + s_.gutter);
     double y = first_baseline_ - row * leading_;
-    if (s_.line_numbers && number > 0) {
-      ps_text(x + (kNumberCells - 2) * advance_, y, 'r', std::to_string(number).c_str());
-    }
+    // The lines stand on whole points, written without decimals: on paper
+    // the difference is below a tenth of a millimetre, in the document it is
+    // the bytes of most of its numbers.
+    y = std::round(y);
+    if (s_.line_numbers && number > 0)
+      ps_text(std::round(x + (kNumberCells - 2) * advance_), y, 'r', std::to_string(number).c_str());
     if (s_.line_numbers) x += kNumberCells * advance_;
     draw_runs(line, from, to, x, y);
     if (cut) draw_mark(x + cells_ * advance_, y);
@@ -115,7 +119,17 @@ class Pager {
 
   // The cells from..to in runs of one style each.
   void draw_runs(const Line &line, size_t from, size_t to, double x, double y) {
-    std::string text;
+    if (line.simple) {
+      x = std::round(x);
+      if (from == 0 && to == line.text.size()) {
+        ps_text(x, y, 'l', line.text.c_str());
+      } else {
+        text_.assign(line.text, from, to - from);
+        ps_text(x, y, 'l', text_.c_str());
+      }
+      return;
+    }
+    std::string &text = text_;
     size_t start = from;
     while (start < to) {
       uint8_t style = line.cells[start].style;
@@ -125,13 +139,16 @@ class Pager {
         text.append(line.cells[end].bytes, line.cells[end].length);
         ++end;
       }
+      // Runs after the first of a line start between whole points.
       double left = x + (start - from) * advance_;
-      if (style & kBold) ps_font(faces_.bold.c_str(), s_.size, 0);
+      if (style & kBold) select_font(faces_.bold, s_.size);
+      ps_set_precision(3);
       ps_text(left, y, 'l', text.c_str());
-      if (style & kBold) ps_font(faces_.regular.c_str(), s_.size, 0);
+      ps_set_precision(0);
+      if (style & kBold) select_font(faces_.regular, s_.size);
       if (style & kUnderline) {
         double under = y - 0.15 * s_.size;
-        ps_line(left, under, x + (end - from) * advance_, under);
+        exact_line(left, under, x + (end - from) * advance_, under);
       }
       start = end;
     }
@@ -142,8 +159,8 @@ class Pager {
   // text read back from the page is the file's own.
   void draw_mark(double x, double y) {
     double gap = 0.2 * advance_;
-    ps_line(x + gap, y - 0.1 * s_.size, x + gap, y + 0.7 * s_.size);
-    if (s_.wrap) ps_line(x + gap, y - 0.1 * s_.size, x - 2 * gap, y - 0.1 * s_.size);
+    exact_line(x + gap, y - 0.1 * s_.size, x + gap, y + 0.7 * s_.size);
+    if (s_.wrap) exact_line(x + gap, y - 0.1 * s_.size, x - 2 * gap, y - 0.1 * s_.size);
   }
 
   const Settings &s_;
@@ -154,6 +171,7 @@ class Pager {
   int rows_, cells_;
   int page_ = 0, row_ = 0, column_ = 0;
   bool open_ = false;
+  std::string text_;  // a part of a line, kept for its room
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "paper.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -80,11 +82,18 @@ bool paper_by_name(const std::string &name, Paper &paper) {
 
 Paper system_paper() {
   Paper paper;
+  bool found = false;
 #ifdef VELDRIS_PRINT_LIBPAPER
-  if (from_libpaper(paper)) return paper;
+  found = from_libpaper(paper);
 #endif
-  if (from_locale(paper)) return paper;
-  return Paper{};
+  if (!found) found = from_locale(paper);
+  // Whole points, as the sizes of the paper tables and the page devices
+  // are (A4 is 595 by 842): the pages are laid out on whole points.
+  if (found) {
+    paper.width = std::round(paper.width);
+    paper.height = std::round(paper.height);
+  }
+  return found ? paper : Paper{};
 }
 
 }  // namespace print
