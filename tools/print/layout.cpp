@@ -23,8 +23,10 @@ constexpr int kNumberCells = 7;
 
 class Pager {
  public:
-  Pager(const Settings &settings, const Job &job, bool drawing)
-      : s_(settings), job_(job), drawing_(drawing), faces_(faces_of(settings.font)) {
+  Pager(const Settings &settings, const Job &job, bool drawing, const Reader &reader,
+        Progress *progress)
+      : s_(settings), job_(job), drawing_(drawing), faces_(faces_of(settings.font)),
+        reader_(reader), progress_(progress) {
     // The standard monospaced faces advance 0.6 of their size a character;
     // the proportional ones keep to about that on average.
     advance_ = 0.6 * s_.size;
@@ -89,6 +91,7 @@ class Pager {
     if (!shown) return true;
     ps_end_page();
     ps_set_precision(3);
+    if (progress_) progress_->page_done(reader_.consumed());
     return ps_error != PS_ERR_WRITE;
   }
 
@@ -167,6 +170,8 @@ class Pager {
   const Job &job_;
   bool drawing_;
   Faces faces_;
+  const Reader &reader_;
+  Progress *progress_;
   double advance_, leading_, first_baseline_, column_width_;
   int rows_, cells_;
   int page_ = 0, row_ = 0, column_ = 0;
@@ -176,8 +181,9 @@ class Pager {
 
 }  // namespace
 
-int lay_out(Reader &reader, const Settings &settings, const Job &job, bool drawing) {
-  Pager pager(settings, job, drawing);
+int lay_out(Reader &reader, const Settings &settings, const Job &job, bool drawing,
+            Progress *progress) {
+  Pager pager(settings, job, drawing, reader, progress);
   Line line;
   long number = 0;
   while (reader.next(line))

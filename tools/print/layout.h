@@ -5,6 +5,7 @@
 #include <string>
 
 #include "input.h"
+#include "progress.h"
 
 namespace print {
 
@@ -45,7 +46,9 @@ struct Job {
 // Lays out the lines of reader.  Without drawing it only counts the pages
 // (the first pass); with it, each page is written, those outside the
 // settings' range left out.  Returns the number of pages of the file, or
-// -1 when the document's output failed.
-int lay_out(Reader &reader, const Settings &settings, const Job &job, bool drawing);
+// -1 when the document's output failed.  Pages written are told to
+// progress when given.
+int lay_out(Reader &reader, const Settings &settings, const Job &job, bool drawing,
+            Progress *progress = nullptr);
 
 }  // namespace print

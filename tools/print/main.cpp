@@ -16,6 +16,7 @@
 #include "layout.h"
 #include "output.h"
 #include "paper.h"
+#include "progress.h"
 
 using namespace print;
 
@@ -199,6 +200,7 @@ int main(int argc, char **argv) {
 
   int status = 0;
   bool open = false;
+  Progress progress;
   std::string title = files.size() == 1 && files[0] != "-" ? files[0] : "veldris-print";
   for (const std::string &path : files) {
     bool standard_input = path == "-";
@@ -236,7 +238,9 @@ int main(int argc, char **argv) {
       return 1;
     }
     Reader reader(file, settings.tab_width);
-    int written = lay_out(reader, settings, job, true);
+    progress.file_begun();
+    int written = lay_out(reader, settings, job, true, &progress);
+    progress.file_done(reader.consumed());
     std::fclose(file);
     if (written < 0 || output_failed()) break;
   }
