@@ -152,7 +152,8 @@ bool Reader::simple_line(Line &line) {
   size_t length = static_cast<size_t>(static_cast<const unsigned char *>(end) - start);
   if (!printable_ascii(start, length)) return false;
   line.simple = true;
-  line.text.assign(reinterpret_cast<const char *>(start), length);
+  line.length = length;
+  if (!counting_) line.text.assign(reinterpret_cast<const char *>(start), length);
   line.page_break = false;
   at_ += length + 1;
   return true;

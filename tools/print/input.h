@@ -25,15 +25,19 @@ struct Cell {
 struct Line {
   bool simple = true;
   std::string text;
+  size_t length = 0;  // of a simple line's text
   std::vector<Cell> cells;
   bool page_break = false;
 
-  size_t columns() const { return simple ? text.size() : cells.size(); }
+  size_t columns() const { return simple ? length : cells.size(); }
 };
 
 class Reader {
  public:
-  Reader(FILE *file, int tab_width) : file_(file), tab_width_(tab_width) {}
+  // A counting reader gives simple lines' lengths only, not their text
+  // (the first pass needs no more).
+  Reader(FILE *file, int tab_width, bool counting = false)
+      : file_(file), tab_width_(tab_width), counting_(counting) {}
 
   // The next line; false at the end of the file (or on a read error, which
   // failed() then tells).  A file's last line needs no line end.
@@ -51,6 +55,7 @@ class Reader {
 
   FILE *file_;
   int tab_width_;
+  bool counting_;
   unsigned char block_[64 * 1024];
   size_t have_ = 0, at_ = 0;
   unsigned long long consumed_ = 0;

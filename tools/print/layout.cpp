@@ -21,6 +21,12 @@ namespace {
 // Width of the number before each line, in cells, with its blank.
 constexpr int kNumberCells = 7;
 
+// The nearest whole point, inline: libm's round is a call on every line.
+double whole_point(double value) {
+  return value >= 0 ? static_cast<double>(static_cast<long long>(value + 0.5))
+                    : -static_cast<double>(static_cast<long long>(0.5 - value));
+}
+
 class Pager {
  public:
   Pager(const Settings &settings, const Job &job, bool drawing, const Reader &reader,
@@ -111,9 +117,9 @@ class Pager {
     // The lines stand on whole points, written without decimals: on paper
     // the difference is below a tenth of a millimetre, in the document it is
     // the bytes of most of its numbers.
-    y = std::round(y);
+    y = whole_point(y);
     if (s_.line_numbers && number > 0)
-      ps_text(std::round(x + (kNumberCells - 2) * advance_), y, 'r', std::to_string(number).c_str());
+      ps_text(whole_point(x + (kNumberCells - 2) * advance_), y, 'r', std::to_string(number).c_str());
     if (s_.line_numbers) x += kNumberCells * advance_;
     draw_runs(line, from, to, x, y);
     if (cut) draw_mark(x + cells_ * advance_, y);
@@ -123,7 +129,7 @@ class Pager {
   // The cells from..to in runs of one style each.
   void draw_runs(const Line &line, size_t from, size_t to, double x, double y) {
     if (line.simple) {
-      x = std::round(x);
+      x = whole_point(x);
       if (from == 0 && to == line.text.size()) {
         ps_text(x, y, 'l', line.text.c_str());
       } else {

@@ -223,7 +223,7 @@ int main(int argc, char **argv) {
       status = 1;
       continue;
     }
-    Reader counting(file, settings.tab_width);
+    Reader counting(file, settings.tab_width, true);
     job.pages = lay_out(counting, settings, job, false);
     if (counting.failed()) {
       std::fprintf(stderr, "veldris-print: %s: %s\n", job.name.c_str(),
