@@ -293,4 +293,53 @@ TEST(Print, BrokenPipeOnStandardOutput) {
   EXPECT_NE(message.find("Broken pipe"), std::string::npos) << message;
 }
 
+// Highlighting: each run of text in the font its kind asks for, as the
+// interpreter reports the spans; plain without the library.
+TEST(Print, HighlightingSetsKeywordsAndComments) {
+  test::TempDir dir;
+  test::write_file(dir.file("in.c"), "int f(void) { return 1; } /* note */\nchar *s = \"text\";\n");
+  auto fonts = [&](const std::vector<std::string> &options) {
+    std::vector<std::string> args = {"--paper=letter", "-B", "-o", "out.ps"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("in.c");
+    test::Outcome outcome = print(dir, args);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(test::render_errors(dir.file("out.ps")), "");
+    // The font of each span, by the span's text.
+    std::map<std::string, std::string> found;
+    test::Outcome text = test::ghostscript(dir.file("out.ps"), "txtwrite",
+                                           {"-dTextFormat=0", "-sOutputFile=-"});
+    std::string font, run;
+    for (const std::string &line : test::split_lines(text.out)) {
+      size_t at = line.find("font=\"");
+      if (line.find("<span") != std::string::npos && at != std::string::npos) {
+        font = line.substr(at + 6, line.find('"', at + 6) - at - 6);
+        run.clear();
+      } else if (line.find("</span>") != std::string::npos) {
+        found[run] = font;
+      } else if ((at = line.find("c=\"")) != std::string::npos) {
+        run += line.substr(at + 3, line.find('"', at + 3) - at - 3);
+      }
+    }
+    return found;
+  };
+  std::map<std::string, std::string> plain = fonts({});
+  for (const auto &[text, font] : plain) EXPECT_EQ(font, "Courier") << text;
+#ifdef VELDRIS_PRINT_HIGHLIGHT
+  std::map<std::string, std::string> styled = fonts({"-E"});
+  EXPECT_EQ(styled["int"], "Courier-Bold");
+  EXPECT_EQ(styled["return"], "Courier-Bold");
+  EXPECT_EQ(styled["/* note */"], "Courier-Oblique");
+  EXPECT_EQ(styled[" f("], "Courier");
+  EXPECT_EQ(styled["void"], "Courier-Bold");
+  // The language by name, whatever the file is called.
+  test::write_file(dir.file("in.c"), "def f():\n    return 1\n");
+  EXPECT_EQ(fonts({"--highlight=python"})["def"], "Courier-Bold");
+#else
+  test::Outcome outcome = print(dir, {"-E", "-o", "out.ps", "in.c"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_NE(outcome.err.find("printing plain"), std::string::npos);
+#endif
+}
+
 }  // namespace

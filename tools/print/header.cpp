@@ -33,6 +33,12 @@ void line_width(double width) {
   ps_set_precision(kPagePrecision);
 }
 
+void gray(double level) {
+  ps_set_precision(kFullPrecision);
+  ps_setgray(level);
+  ps_set_precision(kPagePrecision);
+}
+
 void exact_line(double x1, double y1, double x2, double y2) {
   ps_set_precision(kFullPrecision);
   ps_line(x1, y1, x2, y2);

@@ -18,6 +18,7 @@ void draw_footer(const Settings &settings, const Job &job, int page);
 // these write the ones that may not be whole at full precision.
 void select_font(const std::string &name, double size);
 void line_width(double width);
+void gray(double level);
 void exact_line(double x1, double y1, double x2, double y2);
 
 }  // namespace print

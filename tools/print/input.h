@@ -10,7 +10,9 @@
 
 namespace print {
 
-enum Style : uint8_t { kPlain = 0, kBold = 1, kUnderline = 2 };
+// How a cell is printed: overstrikes give bold and underline, the
+// highlighting of a language bold, italic and gray.
+enum Style : uint8_t { kPlain = 0, kBold = 1, kUnderline = 2, kItalic = 4, kGray = 8 };
 
 // One character cell of a line: its UTF-8 bytes and its style.
 struct Cell {

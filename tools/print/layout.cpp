@@ -10,10 +10,16 @@
 namespace print {
 
 Faces faces_of(const std::string &family) {
-  if (family == "Times") return {"Times-Roman", "Times-Bold"};
-  if (family == "Courier" || family == "Helvetica") return {family, family + "-Bold"};
+  if (family == "Times") return {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"};
+  if (family == "Courier" || family == "Helvetica")
+    return {family, family + "-Bold", family + "-Oblique", family + "-BoldOblique"};
   // Any other family of the standard fonts by the name of its regular face.
-  return {family, family + "-Bold"};
+  return {family, family + "-Bold", family + "-Italic", family + "-BoldItalic"};
+}
+
+const std::string &Faces::of(uint8_t style) const {
+  bool heavy = style & kBold, slanted = style & kItalic;
+  return heavy ? (slanted ? bold_italic : bold) : (slanted ? italic : regular);
 }
 
 namespace {
@@ -30,9 +36,9 @@ double whole_point(double value) {
 class Pager {
  public:
   Pager(const Settings &settings, const Job &job, bool drawing, const Reader &reader,
-        Progress *progress)
+        Progress *progress, Highlighter *highlighter)
       : s_(settings), job_(job), drawing_(drawing), faces_(faces_of(settings.font)),
-        reader_(reader), progress_(progress) {
+        reader_(reader), progress_(progress), highlighter_(drawing ? highlighter : nullptr) {
     // The standard monospaced faces advance 0.6 of their size a character;
     // the proportional ones keep to about that on average.
     advance_ = 0.6 * s_.size;
@@ -51,6 +57,7 @@ class Pager {
   // Places one line read from the file; false when the output failed.
   bool line(const Line &line, long number) {
     size_t count = line.columns();
+    if (highlighter_) highlight(line);
     size_t width = static_cast<size_t>(cells_);
     size_t at = 0;
     do {
@@ -126,9 +133,33 @@ class Pager {
     return true;
   }
 
+  // The highlighter's styles of the line, one a column.  The state it
+  // keeps from line to line (an open comment) needs every line, those of
+  // pages left out too.
+  void highlight(const Line &line) {
+    if (line.simple) {
+      highlighter_->line(line.text, styles_);
+      return;
+    }
+    text_.clear();
+    for (const Cell &cell : line.cells) text_.append(cell.bytes, cell.length);
+    highlighter_->line(text_, byte_styles_);
+    styles_.resize(line.cells.size());
+    size_t at = 0;
+    for (size_t i = 0; i < line.cells.size(); ++i) {
+      styles_[i] = at < byte_styles_.size() ? byte_styles_[at] : uint8_t{kPlain};
+      at += line.cells[i].length;
+    }
+  }
+
+  uint8_t style_of(const Line &line, size_t column) const {
+    uint8_t style = line.simple ? uint8_t{kPlain} : line.cells[column].style;
+    return highlighter_ ? static_cast<uint8_t>(style | styles_[column]) : style;
+  }
+
   // The cells from..to in runs of one style each.
   void draw_runs(const Line &line, size_t from, size_t to, double x, double y) {
-    if (line.simple) {
+    if (line.simple && !highlighter_) {
       x = whole_point(x);
       if (from == 0 && to == line.text.size()) {
         ps_text(x, y, 'l', line.text.c_str());
@@ -141,20 +172,25 @@ class Pager {
     std::string &text = text_;
     size_t start = from;
     while (start < to) {
-      uint8_t style = line.cells[start].style;
+      uint8_t style = style_of(line, start);
       size_t end = start;
       text.clear();
-      while (end < to && line.cells[end].style == style) {
-        text.append(line.cells[end].bytes, line.cells[end].length);
-        ++end;
+      for (; end < to && style_of(line, end) == style; ++end) {
+        if (line.simple)
+          text.push_back(line.text[end]);
+        else
+          text.append(line.cells[end].bytes, line.cells[end].length);
       }
       // Runs after the first of a line start between whole points.
       double left = x + (start - from) * advance_;
-      if (style & kBold) select_font(faces_.bold, s_.size);
+      bool face = style & (kBold | kItalic);
+      if (face) select_font(faces_.of(style), s_.size);
+      if (style & kGray) gray(0.45);
       ps_set_precision(3);
       ps_text(left, y, 'l', text.c_str());
       ps_set_precision(0);
-      if (style & kBold) select_font(faces_.regular, s_.size);
+      if (style & kGray) gray(0);
+      if (face) select_font(faces_.regular, s_.size);
       if (style & kUnderline) {
         double under = y - 0.15 * s_.size;
         exact_line(left, under, x + (end - from) * advance_, under);
@@ -178,6 +214,8 @@ class Pager {
   Faces faces_;
   const Reader &reader_;
   Progress *progress_;
+  Highlighter *highlighter_;
+  std::vector<uint8_t> styles_, byte_styles_;
   double advance_, leading_, first_baseline_, column_width_;
   int rows_, cells_;
   int page_ = 0, row_ = 0, column_ = 0;
@@ -188,8 +226,8 @@ class Pager {
 }  // namespace
 
 int lay_out(Reader &reader, const Settings &settings, const Job &job, bool drawing,
-            Progress *progress) {
-  Pager pager(settings, job, drawing, reader, progress);
+            Progress *progress, Highlighter *highlighter) {
+  Pager pager(settings, job, drawing, reader, progress, highlighter);
   Line line;
   long number = 0;
   while (reader.next(line))

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "highlight.h"
 #include "input.h"
 #include "progress.h"
 
@@ -29,9 +30,10 @@ struct Settings {
   double height() const { return landscape ? paper_width : paper_height; }
 };
 
-// The regular and bold faces of a font family.
+// The faces of a font family: regular, bold, italic, bold italic.
 struct Faces {
-  std::string regular, bold;
+  std::string regular, bold, italic, bold_italic;
+  const std::string &of(uint8_t style) const;
 };
 Faces faces_of(const std::string &family);
 
@@ -47,8 +49,8 @@ struct Job {
 // (the first pass); with it, each page is written, those outside the
 // settings' range left out.  Returns the number of pages of the file, or
 // -1 when the document's output failed.  Pages written are told to
-// progress when given.
+// progress, and the lines styled by highlighter, when given.
 int lay_out(Reader &reader, const Settings &settings, const Job &job, bool drawing,
-            Progress *progress = nullptr);
+            Progress *progress = nullptr, Highlighter *highlighter = nullptr);
 
 }  // namespace print

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "highlight.h"
 #include "input.h"
 #include "layout.h"
 #include "output.h"
@@ -46,6 +48,8 @@ const char kUsage[] =
     "      --paper=NAME       a4, letter, legal, a3, a5, ... (else the system's paper)\n"
     "      --pages=FIRST-LAST print only these pages of each file\n"
     "      --force            print files that look binary too\n"
+    "  -E, --highlight[=LANG] keywords bold, comments italic, strings gray, in the\n"
+    "                         language of LANG or of each file's name\n"
     "  -h, --help             show this text and exit\n"
     "\n"
     "The exit status is 0 when every file was printed, 1 when a file could not\n"
@@ -133,7 +137,9 @@ int main(int argc, char **argv) {
   Settings settings;
   Target target;
   std::string paper_name;
-  enum { kFooter = 256, kTruncate, kMargins, kPaper, kPages, kForce };
+  bool highlighting = false;
+  std::string language;
+  enum { kFooter = 256, kTruncate, kMargins, kPaper, kPages, kForce, kHighlight };
   static const option options[] = {
       {"output", required_argument, nullptr, 'o'},  {"printer", required_argument, nullptr, 'P'},
       {"font", required_argument, nullptr, 'f'},    {"size", required_argument, nullptr, 's'},
@@ -146,9 +152,10 @@ int main(int argc, char **argv) {
       {"paper", required_argument, nullptr, kPaper},
       {"pages", required_argument, nullptr, kPages},
       {"force", no_argument, nullptr, kForce},      {"help", no_argument, nullptr, 'h'},
+      {"highlight", optional_argument, nullptr, kHighlight},
       {nullptr, 0, nullptr, 0}};
   int option;
-  while ((option = getopt_long(argc, argv, "o:P:f:s:C:rRnBt:h", options, nullptr)) != -1) {
+  while ((option = getopt_long(argc, argv, "o:P:f:s:C:rRnBt:hE", options, nullptr)) != -1) {
     switch (option) {
       case 'o':
         target.kind = std::strcmp(optarg, "-") ? Target::kFile : Target::kStandardOutput;
@@ -176,6 +183,11 @@ int main(int argc, char **argv) {
       case kPaper: paper_name = optarg; break;
       case kPages: pages(optarg, settings); break;
       case kForce: settings.force_binary = true; break;
+      case 'E': highlighting = true; break;
+      case kHighlight:
+        highlighting = true;
+        language = optarg ? optarg : "";
+        break;
       case 'h': std::fputs(kUsage, stdout); return 0;
       default: std::fprintf(stderr, "Try 'veldris-print --help'.\n"); return 2;
     }
@@ -201,6 +213,7 @@ int main(int argc, char **argv) {
   int status = 0;
   bool open = false;
   Progress progress;
+  std::string said;  // the latest highlighting message, told once
   std::string title = files.size() == 1 && files[0] != "-" ? files[0] : "veldris-print";
   for (const std::string &path : files) {
     bool standard_input = path == "-";
@@ -237,9 +250,16 @@ int main(int argc, char **argv) {
       std::fclose(file);
       return 1;
     }
+    std::unique_ptr<Highlighter> highlighter;
+    if (highlighting) {
+      std::string why;
+      highlighter = highlighter_for(standard_input ? "" : path, language, why);
+      if (!why.empty() && why != said) std::fprintf(stderr, "veldris-print: %s\n", why.c_str());
+      said = why;
+    }
     Reader reader(file, settings.tab_width);
     progress.file_begun();
-    int written = lay_out(reader, settings, job, true, &progress);
+    int written = lay_out(reader, settings, job, true, &progress, highlighter.get());
     progress.file_done(reader.consumed());
     std::fclose(file);
     if (written < 0 || output_failed()) break;
