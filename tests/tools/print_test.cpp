@@ -25,6 +25,31 @@ test::Outcome print(const test::TempDir &dir, std::vector<std::string> args,
   return test::run(args, input, dir.path(), env);
 }
 
+// txtwrite's character references (&#xfc;) as UTF-8.
+std::string characters(const std::string &text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t end;
+    if (text.compare(i, 3, "&#x") == 0 && (end = text.find(';', i)) != std::string::npos) {
+      unsigned long code = std::stoul(text.substr(i + 3, end - i - 3), nullptr, 16);
+      if (code < 0x80) {
+        out += static_cast<char>(code);
+      } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+      }
+      i = end;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 // The lines each page shows, top down: the runs on one baseline joined in
 // their order across the page.
 using Pages = std::vector<std::vector<std::string>>;
@@ -41,7 +66,7 @@ Pages pages_of(const std::string &path) {
       std::sort(runs.begin(), runs.end(),
                 [](const test::TextRun &a, const test::TextRun &b) { return a.x0 < b.x0; });
       std::string text;
-      for (const test::TextRun &run : runs) text += run.text;
+      for (const test::TextRun &run : runs) text += characters(run.text);
       pages[static_cast<size_t>(page - 1)].push_back(text);
     }
   return pages;
@@ -58,6 +83,7 @@ struct RoundTrip {
   const char *name;
   std::string input;
   Pages pages;  // the lines of each page as printed (no header)
+  bool by_txtwrite = true;
 };
 
 // Every kind of input comes back as the lines it stands for, from the
@@ -74,6 +100,15 @@ TEST(Print, InputsComeBackFromThePage) {
       {"long line", long_line + "\n",
        {{std::string(90, 'x'), std::string(90, 'x'), std::string(20, 'x')}}},
       {"no final newline", "one\nlast", {{"one", "last"}}},
+      {"UTF-8 in several scripts",
+       "Gr\xc3\xbc\xc3\x9f" "e caf\xc3\xa9\n\xc5\xbc\xc3\xb3\xc5\x82w \xc4\x8c\n"
+       "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\n\xe2\x82\xac\t5\n",
+       {{"Grüße café", "żółw Č", "Привет", "€       5"}}},
+      // Greek comes from the Symbol font, whose codes txtwrite reports.
+      {"Greek", "\xce\xb1\xce\xb2\xce\xb3\n", {{"αβγ"}}, false},
+      // 0x82 as Latin-1 is a control character of the C1 set.
+      {"Latin-1 bytes and cut sequences", "caf\xe9 \xa9\n\xc3(\xe2\x82\n",
+       {{"café ©", "Ã(â<82>"}}},
       {"empty", "", {{}}},
   };
   for (const RoundTrip &c : cases) {
@@ -85,7 +120,7 @@ TEST(Print, InputsComeBackFromThePage) {
     Pages pages = pages_of(dir.file("out.ps"));
     // An empty page shows no text at all.
     pages.resize(c.pages.size());
-    EXPECT_EQ(pages, c.pages);
+    if (c.by_txtwrite) EXPECT_EQ(pages, c.pages);
 
     ASSERT_EQ(print(dir, {"--paper=letter", "-B", "-o", "out.pdf", "in.txt"}).status, 0);
     std::string expected;
