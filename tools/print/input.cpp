@@ -145,7 +145,12 @@ void Reader::put(Line &line, uint32_t code, size_t &column) {
 bool Reader::simple_line(Line &line) {
   // The whole line, with its line feed, in the block as read: taken as it
   // stands when no byte of it needs decoding.
-  if (pushed_count_ > 0 || at_ == have_) return false;
+  if (pushed_count_ > 0) return false;
+  if (at_ == have_) {
+    int first = byte();
+    if (first < 0) return false;
+    --at_;  // the block is read; its first byte stays unread
+  }
   const unsigned char *start = block_ + at_;
   const void *end = std::memchr(start, '\n', have_ - at_);
   if (!end) return false;

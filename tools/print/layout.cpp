@@ -186,9 +186,10 @@ class Pager {
       bool face = style & (kBold | kItalic);
       if (face) select_font(faces_.of(style), s_.size);
       if (style & kGray) gray(0.45);
-      ps_set_precision(3);
+      bool whole = left == whole_point(left);
+      if (!whole) ps_set_precision(3);
       ps_text(left, y, 'l', text.c_str());
-      ps_set_precision(0);
+      if (!whole) ps_set_precision(0);
       if (style & kGray) gray(0);
       if (face) select_font(faces_.regular, s_.size);
       if (style & kUnderline) {
@@ -200,12 +201,14 @@ class Pager {
   }
 
   // The mark at the right end of a line that goes on (wrapped) or was cut:
-  // a bar beside the last character, drawn rather than written, so that the
-  // text read back from the page is the file's own.
+  // a hook or a bar beside the last character, drawn rather than written,
+  // so that the text read back from the page is the file's own; on whole
+  // points, one path.
   void draw_mark(double x, double y) {
-    double gap = 0.2 * advance_;
-    exact_line(x + gap, y - 0.1 * s_.size, x + gap, y + 0.7 * s_.size);
-    if (s_.wrap) exact_line(x + gap, y - 0.1 * s_.size, x - 2 * gap, y - 0.1 * s_.size);
+    double right = whole_point(x + 0.2 * advance_);
+    double low = whole_point(y - 0.1 * s_.size), high = whole_point(y + 0.7 * s_.size);
+    ps_point hook[3] = {{right, high}, {right, low}, {whole_point(x - 0.4 * advance_), low}};
+    ps_polyline(s_.wrap ? 3 : 2, hook, 0);
   }
 
   const Settings &s_;
