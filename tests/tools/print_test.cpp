@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -282,7 +283,8 @@ TEST(Print, FilesThatCannotBePrinted) {
     ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
     std::vector<std::string> args = {"--paper=letter", "-o", "out.ps"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    test::Outcome outcome = print(dir, args);
+    // The system's messages in English, whatever locale the suite runs in.
+    test::Outcome outcome = print(dir, args, "", {"LC_ALL=C"});
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     if (c.pages < 0) {
@@ -310,6 +312,7 @@ TEST(Print, BrokenPipeOnStandardOutput) {
     close(out[0]), close(out[1]), close(err[0]), close(err[1]);
     // The test runner may ignore the signal; the command must not rely on it.
     signal(SIGPIPE, SIG_DFL);
+    setenv("LC_ALL", "C", 1);
     execl(VELDRIS_PRINT, VELDRIS_PRINT, dir.file("in.txt").c_str(), static_cast<char *>(nullptr));
     _exit(127);
   }

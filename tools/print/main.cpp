@@ -129,7 +129,10 @@ FILE *spool_standard_input() {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // The user's locale for the paper, the times and the messages; numbers
+  // of the options are read with a point whatever the locale.
   std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
   // A closed pipe on standard output is a write error to report, not a
   // signal that ends the program without a word.
   std::signal(SIGPIPE, SIG_IGN);
