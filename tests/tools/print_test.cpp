@@ -1,0 +1,383 @@
+// veldris-print as a user runs it: what its documents print, read back by
+// Ghostscript (txtwrite) and poppler (pdftotext), and how it fails.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "ghostscript.h"
+#include "process.h"
+
+namespace {
+
+test::Outcome print(const test::TempDir &dir, std::vector<std::string> args,
+                    const std::string &input = "", const std::vector<std::string> &env = {}) {
+  args.insert(args.begin(), VELDRIS_PRINT);
+  return test::run(args, input, dir.path(), env);
+}
+
+// txtwrite's character references (&#xfc;) as UTF-8.
+std::string characters(const std::string &text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t end;
+    if (text.compare(i, 3, "&#x") == 0 && (end = text.find(';', i)) != std::string::npos) {
+      unsigned long code = std::stoul(text.substr(i + 3, end - i - 3), nullptr, 16);
+      if (code < 0x80) {
+        out += static_cast<char>(code);
+      } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+      }
+      i = end;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The lines each page shows, top down: the runs on one baseline joined in
+// their order across the page.
+using Pages = std::vector<std::vector<std::string>>;
+Pages pages_of(const std::string &path) {
+  std::map<int, std::map<long, std::vector<test::TextRun>>> lines;
+  int last = 0;
+  for (const test::TextRun &run : test::text_runs(path)) {
+    lines[run.page][-std::lround(run.y0)].push_back(run);
+    last = std::max(last, run.page);
+  }
+  Pages pages(static_cast<size_t>(last));
+  for (auto &[page, rows] : lines)
+    for (auto &[y, runs] : rows) {
+      std::sort(runs.begin(), runs.end(),
+                [](const test::TextRun &a, const test::TextRun &b) { return a.x0 < b.x0; });
+      std::string text;
+      for (const test::TextRun &run : runs) text += characters(run.text);
+      pages[static_cast<size_t>(page - 1)].push_back(text);
+    }
+  return pages;
+}
+
+std::vector<std::string> page_comments(const std::string &path) {
+  std::vector<std::string> found;
+  for (const std::string &line : test::split_lines(test::read_file(path)))
+    if (line.rfind("%%Page:", 0) == 0) found.push_back(line);
+  return found;
+}
+
+struct RoundTrip {
+  const char *name;
+  std::string input;
+  Pages pages;  // the lines of each page as printed (no header)
+  bool by_txtwrite = true;
+};
+
+// Every kind of input comes back as the lines it stands for, from the
+// PostScript and from the PDF alike.
+TEST(Print, InputsComeBackFromThePage) {
+  const std::string long_line(200, 'x');
+  const RoundTrip cases[] = {
+      {"source", "int main(void) {\n  return 0;\n}\n", {{"int main(void) {", "  return 0;", "}"}}},
+      {"tabs", "a\tb\n1234567\tc\n\td\n", {{"a       b", "1234567 c", "        d"}}},
+      {"line ends", "one\r\ntwo\rthree\n", {{"one", "two", "three"}}},
+      {"form feeds", "first\fsecond\n\fthird\f", {{"first"}, {"second"}, {"third"}}},
+      {"overstrikes", "B\bBo\bol\bld and _\bu_\bn_\bd_\be_\br\n", {{"Bold and under"}}},
+      {"controls", "\x01x\x7f\x1b[0m\n", {{"^Ax^?^[[0m"}}},
+      {"long line", long_line + "\n",
+       {{std::string(90, 'x'), std::string(90, 'x'), std::string(20, 'x')}}},
+      {"no final newline", "one\nlast", {{"one", "last"}}},
+      {"UTF-8 in several scripts",
+       "Gr\xc3\xbc\xc3\x9f" "e caf\xc3\xa9\n\xc5\xbc\xc3\xb3\xc5\x82w \xc4\x8c\n"
+       "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\n\xe2\x82\xac\t5\n",
+       {{"Grüße café", "żółw Č", "Привет", "€       5"}}},
+      // Greek comes from the Symbol font, whose codes txtwrite reports.
+      {"Greek", "\xce\xb1\xce\xb2\xce\xb3\n", {{"αβγ"}}, false},
+      // 0x82 as Latin-1 is a control character of the C1 set.
+      {"Latin-1 bytes and cut sequences", "caf\xe9 \xa9\n\xc3(\xe2\x82\n",
+       {{"café ©", "Ã(â<82>"}}},
+      {"empty", "", {{}}},
+  };
+  for (const RoundTrip &c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::write_file(dir.file("in.txt"), c.input);
+    ASSERT_EQ(print(dir, {"--paper=letter", "-B", "-o", "out.ps", "in.txt"}).status, 0);
+    EXPECT_EQ(test::render_errors(dir.file("out.ps")), "");
+    Pages pages = pages_of(dir.file("out.ps"));
+    // An empty page shows no text at all.
+    pages.resize(c.pages.size());
+    if (c.by_txtwrite) EXPECT_EQ(pages, c.pages);
+
+    ASSERT_EQ(print(dir, {"--paper=letter", "-B", "-o", "out.pdf", "in.txt"}).status, 0);
+    std::string expected;
+    for (const auto &page : c.pages) {
+      for (const std::string &line : page) expected += line + "\n";
+      expected += "\f";
+    }
+    std::string text = test::run({"pdftotext", "-layout", dir.file("out.pdf"), "-"}).out;
+    // pdftotext's blank lines and trailing blanks are its own.
+    std::string squeezed;
+    for (const std::string &line : test::split_lines(text)) {
+      std::string kept = line.substr(0, line.find_last_not_of(' ') + 1);
+      if (!kept.empty() && kept != "\f") squeezed += kept + "\n";
+    }
+    std::string wanted;
+    for (const auto &page : c.pages)
+      for (const std::string &line : page)
+        if (!line.empty()) wanted += line + "\n";
+    // Form feeds start pdftotext's pages.
+    squeezed.erase(std::remove(squeezed.begin(), squeezed.end(), '\f'), squeezed.end());
+    EXPECT_EQ(squeezed, wanted);
+  }
+}
+
+// Each file starts on a page of its own with its own numbers, counted before
+// the first page is written; the page comments name file and page; a page
+// taken alone prints.
+TEST(Print, PagesOfSeveralFiles) {
+  test::TempDir dir;
+  std::string long_file;
+  for (int i = 1; i <= 150; ++i) long_file += std::to_string(i) + "\n";
+  test::write_file(dir.file("long.txt"), long_file);
+  test::write_file(dir.file("short.txt"), "short\n");
+  ASSERT_EQ(print(dir, {"--paper=letter", "-o", "out.ps", "long.txt", "short.txt", "-"}, "in\n")
+                .status,
+            0);
+  EXPECT_EQ(test::render_errors(dir.file("out.ps")), "");
+  Pages pages = pages_of(dir.file("out.ps"));
+  ASSERT_EQ(pages.size(), 5u);
+  const char *headers[] = {"long.txt", "long.txt", "long.txt", "short.txt", "(standard input)"};
+  const char *numbers[] = {"Page 1 of 3", "Page 2 of 3", "Page 3 of 3", "Page 1 of 1",
+                           "Page 1 of 1"};
+  for (size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string &header = pages[i][0];
+    EXPECT_EQ(header.rfind(headers[i], 0), 0u) << header;
+    EXPECT_NE(header.find(numbers[i]), std::string::npos) << header;
+  }
+  EXPECT_EQ(pages[0][1], "1");
+  EXPECT_EQ(pages[3][1], "short");
+  EXPECT_EQ(pages[4][1], "in");
+  EXPECT_EQ(page_comments(dir.file("out.ps")),
+            (std::vector<std::string>{"%%Page: long.txt:1 1", "%%Page: long.txt:2 2",
+                                      "%%Page: long.txt:3 3", "%%Page: short.txt:1 4",
+                                      "%%Page: (\\(standard input\\):1) 5"}));
+
+  ASSERT_EQ(test::run({"psselect", "-p2", dir.file("out.ps"), dir.file("two.ps")}).status, 0);
+  EXPECT_EQ(test::render_errors(dir.file("two.ps")), "");
+  Pages alone = pages_of(dir.file("two.ps"));
+  ASSERT_EQ(alone.size(), 1u);
+  EXPECT_EQ(alone[0], pages[1]);
+
+  // A range of pages: of each file, by its own numbers.
+  ASSERT_EQ(print(dir, {"--paper=letter", "--pages=2-3", "-o", "range.ps", "long.txt",
+                        "short.txt"})
+                .status,
+            0);
+  EXPECT_EQ(page_comments(dir.file("range.ps")),
+            (std::vector<std::string>{"%%Page: long.txt:2 1", "%%Page: long.txt:3 2"}));
+}
+
+// Where the options put the lines, as the interpreter placed them.
+TEST(Print, LayoutOptionsPlaceTheLines) {
+  test::TempDir dir;
+  std::string lines;
+  for (int i = 1; i <= 200; ++i) lines += "line" + std::to_string(i) + "\n";
+  test::write_file(dir.file("in.txt"), lines);
+  auto first_of = [&](const std::vector<std::string> &options, const std::string &text) {
+    std::vector<std::string> args = {"--paper=letter", "-B", "-o", "out.ps"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("in.txt");
+    EXPECT_EQ(print(dir, args).status, 0);
+    EXPECT_EQ(test::render_errors(dir.file("out.ps")), "");
+    for (const test::TextRun &run : test::text_runs(dir.file("out.ps")))
+      if (run.text == text) return run;
+    ADD_FAILURE() << text << " not found";
+    return test::TextRun{};
+  };
+  // One column: 65 lines to a letter page at 10 points on a leading of
+  // 11, 36-point margins.
+  test::TextRun one = first_of({}, "line1");
+  EXPECT_NEAR(one.x0, 36, 1);
+  EXPECT_EQ(first_of({}, "line65").page, 1);
+  EXPECT_EQ(first_of({}, "line66").page, 2);
+  // Two columns: the second starts at the top, half the width and the
+  // gutter across.
+  test::TextRun second = first_of({"-C2"}, "line66");
+  EXPECT_EQ(second.page, 1);
+  EXPECT_NEAR(second.x0, 36 + (540 - 18) / 2.0 + 18, 1);
+  EXPECT_NEAR(second.y0, one.y0, 1);
+  // Landscape: the baselines run up the sheet.
+  test::TextRun turned = first_of({"-r"}, "line1");
+  EXPECT_NEAR(turned.x0, turned.x1, 1);
+  EXPECT_GT(std::fabs(turned.y1 - turned.y0), 20);
+  // Line numbers before the text, a larger font, margins.
+  test::TextRun numbered = first_of({"-n"}, "line1");
+  EXPECT_NEAR(numbered.x0, 36 + 7 * 6, 1);
+  test::TextRun large = first_of({"-s", "12", "--margins=72,36,72,36"}, "line1");
+  EXPECT_NEAR(large.x0, 72, 1);
+  EXPECT_NEAR(large.size, 12, 0.1);
+  EXPECT_NEAR(large.y0, 792 - 72 - 12, 2);
+  EXPECT_EQ(first_of({"-f", "Helvetica"}, "line1").page, 1);
+}
+
+// The paper: the system's setting, the option over it.
+TEST(Print, PaperFromTheSystemThenTheOption) {
+  test::TempDir dir;
+  test::write_file(dir.file("in.txt"), "x\n");
+  auto media = [&](const std::vector<std::string> &options, const std::vector<std::string> &env) {
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"-o", "out.pdf", "in.txt"});
+    EXPECT_EQ(print(dir, args, "", env).status, 0);
+    for (const std::string &line : test::split_lines(test::run({"pdfinfo", dir.file("out.pdf")}).out))
+      if (line.rfind("Page size:", 0) == 0) return line.substr(line.find_first_not_of(' ', 10));
+    return std::string();
+  };
+#ifdef VELDRIS_PRINT_LIBPAPER
+  EXPECT_EQ(media({}, {"PAPERSIZE=a5"}).rfind("420 x 595", 0), 0u);
+  EXPECT_EQ(media({}, {"PAPERSIZE=letter"}).rfind("612 x 792", 0), 0u);
+#endif
+  EXPECT_EQ(media({"--paper=a4"}, {"PAPERSIZE=letter"}).rfind("595 x 842", 0), 0u);
+  EXPECT_EQ(media({"--paper=legal"}, {}).rfind("612 x 1008", 0), 0u);
+}
+
+// Files that cannot be printed are named, the others still printed, and
+// the status says so; wrong options print nothing.
+TEST(Print, FilesThatCannotBePrinted) {
+  struct Case {
+    const char *name;
+    std::vector<std::string> args;
+    int status;
+    const char *message;  // in the error output; "" for none
+    int pages;            // of the document, -1 for no document
+  };
+  const Case cases[] = {
+      {"missing file", {"missing.txt", "good.txt"}, 1, "missing.txt: No such file", 1},
+      {"directory", {"sub", "good.txt"}, 1, "sub: Is a directory", 1},
+      {"binary", {"binary.dat", "good.txt"}, 1, "binary.dat: binary file skipped", 1},
+      {"binary forced", {"--force", "binary.dat", "good.txt"}, 0, "", 2},
+      {"nothing readable", {"missing.txt"}, 1, "missing.txt", -1},
+      {"bad option", {"--columns=0", "good.txt"}, 2, "invalid columns", -1},
+      {"bad paper", {"--paper=napkin", "good.txt"}, 2, "unknown paper", -1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::write_file(dir.file("good.txt"), "good\n");
+    test::write_file(dir.file("binary.dat"), std::string("\x7f" "ELF\0\0\1", 7));
+    ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
+    std::vector<std::string> args = {"--paper=letter", "-o", "out.ps"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    // The system's messages in English, whatever locale the suite runs in.
+    test::Outcome outcome = print(dir, args, "", {"LC_ALL=C"});
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    if (c.pages < 0) {
+      EXPECT_NE(access(dir.file("out.ps").c_str(), F_OK), 0);
+    } else {
+      EXPECT_EQ(test::render_errors(dir.file("out.ps")), "");
+      EXPECT_EQ(static_cast<int>(page_comments(dir.file("out.ps")).size()), c.pages);
+    }
+  }
+}
+
+// A reader that goes away: the command stops, says so and fails.
+TEST(Print, BrokenPipeOnStandardOutput) {
+  test::TempDir dir;
+  std::string lines;
+  for (int i = 0; i < 20000; ++i) lines += "a line of text to fill many pages\n";
+  test::write_file(dir.file("in.txt"), lines);
+  int out[2], err[2];
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(pipe(err), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close(out[0]), close(out[1]), close(err[0]), close(err[1]);
+    // The test runner may ignore the signal; the command must not rely on it.
+    signal(SIGPIPE, SIG_DFL);
+    setenv("LC_ALL", "C", 1);
+    execl(VELDRIS_PRINT, VELDRIS_PRINT, dir.file("in.txt").c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(out[1]), close(err[1]);
+  char block[1024];
+  ASSERT_GT(read(out[0], block, sizeof block), 0);
+  close(out[0]);
+  std::string message;
+  ssize_t got;
+  while ((got = read(err[0], block, sizeof block)) > 0) message.append(block, static_cast<size_t>(got));
+  close(err[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(message.find("Broken pipe"), std::string::npos) << message;
+}
+
+// Highlighting: each run of text in the font its kind asks for, as the
+// interpreter reports the spans; plain without the library.
+TEST(Print, HighlightingSetsKeywordsAndComments) {
+  test::TempDir dir;
+  test::write_file(dir.file("in.c"), "int f(void) { return 1; } /* note */\nchar *s = \"text\";\n");
+  auto fonts = [&](const std::vector<std::string> &options) {
+    std::vector<std::string> args = {"--paper=letter", "-B", "-o", "out.ps"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("in.c");
+    test::Outcome outcome = print(dir, args);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(test::render_errors(dir.file("out.ps")), "");
+    // The font of each span, by the span's text.
+    std::map<std::string, std::string> found;
+    test::Outcome text = test::ghostscript(dir.file("out.ps"), "txtwrite",
+                                           {"-dTextFormat=0", "-sOutputFile=-"});
+    std::string font, run;
+    for (const std::string &line : test::split_lines(text.out)) {
+      size_t at = line.find("font=\"");
+      if (line.find("<span") != std::string::npos && at != std::string::npos) {
+        font = line.substr(at + 6, line.find('"', at + 6) - at - 6);
+        run.clear();
+      } else if (line.find("</span>") != std::string::npos) {
+        found[run] = font;
+      } else if ((at = line.find("c=\"")) != std::string::npos) {
+        run += line.substr(at + 3, line.find('"', at + 3) - at - 3);
+      }
+    }
+    return found;
+  };
+  std::map<std::string, std::string> plain = fonts({});
+  for (const auto &[text, font] : plain) EXPECT_EQ(font, "Courier") << text;
+#ifdef VELDRIS_PRINT_HIGHLIGHT
+  std::map<std::string, std::string> styled = fonts({"-E"});
+  EXPECT_EQ(styled["int"], "Courier-Bold");
+  EXPECT_EQ(styled["return"], "Courier-Bold");
+  EXPECT_EQ(styled["/* note */"], "Courier-Oblique");
+  EXPECT_EQ(styled[" f("], "Courier");
+  EXPECT_EQ(styled["void"], "Courier-Bold");
+  // The language by name, whatever the file is called.
+  test::write_file(dir.file("in.c"), "def f():\n    return 1\n");
+  EXPECT_EQ(fonts({"--highlight=python"})["def"], "Courier-Bold");
+#else
+  test::Outcome outcome = print(dir, {"-E", "-o", "out.ps", "in.c"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_NE(outcome.err.find("printing plain"), std::string::npos);
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// Highlighting through GNU Source-highlight's library, when it is there.
+#include "highlight.h"
+
+#include "input.h"
+
+#ifdef VELDRIS_PRINT_SOURCE_HIGHLIGHT
+#include <srchilite/formatter.h>
+#include <srchilite/formattermanager.h>
+#include <srchilite/formatterparams.h>
+#include <srchilite/instances.h>
+#include <srchilite/langdefmanager.h>
+#include <srchilite/langmap.h>
+#include <srchilite/regexrulefactory.h>
+#include <srchilite/settings.h>
+#include <srchilite/sourcehighlighter.h>
+
+#include <exception>
+#endif
+
+namespace print {
+
+#ifdef VELDRIS_PRINT_SOURCE_HIGHLIGHT
+
+namespace {
+
+// The library's elements as a printed page shows them, in black and
+// white: what a reader looks for first in bold, comments in italic,
+// literals in gray.
+struct ElementStyle {
+  const char *element;
+  uint8_t style;
+};
+const ElementStyle kElements[] = {
+    {"keyword", kBold},   {"type", kBold},         {"preproc", kBold},
+    {"classname", kBold}, {"label", kBold},        {"function", kPlain},
+    {"comment", kItalic}, {"todo", kBold | kItalic}, {"string", kGray},
+    {"regexp", kGray},    {"specialchar", kGray},  {"number", kPlain},
+    {"oldfile", kBold},   {"newfile", kBold},      {"difflines", kItalic},
+    {"date", kBold},      {"time", kBold},         {"file", kBold},
+    {"url", kUnderline},  {"bold", kBold},         {"italics", kItalic},
+    {"underline", kUnderline}, {"error", kBold},   {"warning", kItalic},
+};
+
+// Marks the bytes of each piece the library hands it with one style.
+class StyleFormatter : public srchilite::Formatter {
+ public:
+  StyleFormatter(uint8_t style, std::vector<uint8_t> *&styles) : style_(style), styles_(styles) {}
+  void format(const std::string &s, const srchilite::FormatterParams *params) override {
+    if (!style_ || !params || params->start < 0) return;
+    size_t start = static_cast<size_t>(params->start);
+    size_t end = std::min(start + s.size(), styles_->size());
+    for (size_t i = start; i < end; ++i) (*styles_)[i] = style_;
+  }
+
+ private:
+  uint8_t style_;
+  std::vector<uint8_t> *&styles_;
+};
+
+class SourceHighlight : public Highlighter {
+ public:
+  explicit SourceHighlight(srchilite::HighlightStatePtr state)
+      : highlighter_(state),
+        formatters_(srchilite::FormatterPtr(new StyleFormatter(kPlain, styles_))) {
+    for (const ElementStyle &e : kElements)
+      formatters_.addFormatter(e.element,
+                               srchilite::FormatterPtr(new StyleFormatter(e.style, styles_)));
+    highlighter_.setFormatterManager(&formatters_);
+    // Each piece at once, with its place in the line.
+    highlighter_.setOptimize(false);
+    highlighter_.setFormatterParams(&params_);
+  }
+
+  void line(const std::string &text, std::vector<uint8_t> &styles) override {
+    styles.assign(text.size(), kPlain);
+    styles_ = &styles;
+    try {
+      highlighter_.highlightParagraph(text);
+    } catch (const std::exception &) {
+      // A line the language's rules cannot take prints plain.
+      styles.assign(text.size(), kPlain);
+    }
+  }
+
+ private:
+  std::vector<uint8_t> *styles_ = nullptr;
+  srchilite::SourceHighlighter highlighter_;
+  srchilite::FormatterManager formatters_;
+  srchilite::FormatterParams params_;
+};
+
+// The rule factory and the definitions read stay for the program's life:
+// every file of a language shares them.
+srchilite::LangDefManager &definitions() {
+  static srchilite::RegexRuleFactory factory;
+  static srchilite::LangDefManager manager(&factory);
+  return manager;
+}
+
+}  // namespace
+
+bool highlighting_available() { return true; }
+
+std::unique_ptr<Highlighter> highlighter_for(const std::string &file_name,
+                                             const std::string &language, std::string &why) {
+  try {
+    srchilite::LangMap *map = srchilite::Instances::getLangMap();
+    map->open();
+    std::string definition = language.empty() ? map->getMappedFileNameFromFileName(file_name)
+                                              : map->getMappedFileName(language);
+    if (definition.empty()) {
+      if (!language.empty()) why = "no highlighting known for language '" + language + "'";
+      return nullptr;
+    }
+    srchilite::HighlightStatePtr state =
+        definitions().getHighlightState(srchilite::Settings::retrieveDataDir(), definition);
+    return std::unique_ptr<Highlighter>(new SourceHighlight(state));
+  } catch (const std::exception &error) {
+    why = std::string("highlighting: ") + error.what();
+    return nullptr;
+  }
+}
+
+#else
+
+bool highlighting_available() { return false; }
+
+std::unique_ptr<Highlighter> highlighter_for(const std::string &, const std::string &,
+                                             std::string &why) {
+  why = "built without highlighting (libsource-highlight-dev): printing plain";
+  return nullptr;
+}
+
+#endif
+
+}  // namespace print

@@ -1,0 +1,229 @@
+// Lines of a text file as cells.
+#include "input.h"
+
+#include <cstring>
+
+namespace print {
+
+namespace {
+
+void encode(Cell &cell, uint32_t code) {
+  unsigned char *out = reinterpret_cast<unsigned char *>(cell.bytes);
+  if (code < 0x80) {
+    out[0] = static_cast<unsigned char>(code);
+    cell.length = 1;
+  } else if (code < 0x800) {
+    out[0] = static_cast<unsigned char>(0xC0 | (code >> 6));
+    out[1] = static_cast<unsigned char>(0x80 | (code & 0x3F));
+    cell.length = 2;
+  } else if (code < 0x10000) {
+    out[0] = static_cast<unsigned char>(0xE0 | (code >> 12));
+    out[1] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+    out[2] = static_cast<unsigned char>(0x80 | (code & 0x3F));
+    cell.length = 3;
+  } else {
+    out[0] = static_cast<unsigned char>(0xF0 | (code >> 18));
+    out[1] = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
+    out[2] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+    out[3] = static_cast<unsigned char>(0x80 | (code & 0x3F));
+    cell.length = 4;
+  }
+}
+
+bool is_control(uint32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+// The characters a control character is shown as: ^A for the C0 set and
+// DEL, <80> for the C1 set, so that no control byte reaches the page raw.
+std::string shown(uint32_t code) {
+  static const char hex[] = "0123456789ABCDEF";
+  if (code < 0x20) return std::string{'^', static_cast<char>('@' + code)};
+  if (code == 0x7F) return "^?";
+  return std::string{'<', hex[code >> 4], hex[code & 15], '>'};
+}
+
+// Whether every byte is printable ASCII (blank to tilde), eight bytes a
+// step: a byte below the blank borrows into its top bit when the blank is
+// taken away, one of DEL and above has its top bit set once 1 is added.
+bool printable_ascii(const unsigned char *bytes, size_t length) {
+  constexpr uint64_t ones = 0x0101010101010101ull, tops = 0x8080808080808080ull;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    if ((((word - 0x20 * ones) & ~word) | (word + ones) | word) & tops) return false;
+  }
+  for (; i < length; ++i)
+    if (bytes[i] < 0x20 || bytes[i] >= 0x7F) return false;
+  return true;
+}
+
+}  // namespace
+
+int Reader::byte() {
+  if (pushed_count_ > 0) return pushed_[--pushed_count_];
+  if (at_ == have_) {
+    if (ended_) return -1;
+    have_ = std::fread(block_, 1, sizeof block_, file_);
+    at_ = 0;
+    consumed_ += have_;
+    if (have_ == 0) {
+      ended_ = true;
+      failed_ = std::ferror(file_) != 0;
+      return -1;
+    }
+  }
+  return block_[at_++];
+}
+
+void Reader::unread(int c) {
+  if (c >= 0) pushed_[pushed_count_++] = c;
+}
+
+uint32_t Reader::character(int first) {
+  // Bytes that do not begin a complete, shortest-form UTF-8 sequence of a
+  // scalar value are one Latin-1 character each; the bytes read after the
+  // first are read again, each on its own.
+  if (first < 0xC2 || first > 0xF4) return static_cast<uint32_t>(first);
+  int extra = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1;
+  uint32_t code = static_cast<uint32_t>(first) & (0x3Fu >> extra);
+  int taken[3];
+  int count = 0;
+  bool whole = true;
+  while (count < extra) {
+    int c = byte();
+    taken[count++] = c;
+    if (c < 0 || (c & 0xC0) != 0x80) {
+      whole = false;
+      break;
+    }
+    code = (code << 6) | (static_cast<uint32_t>(c) & 0x3F);
+  }
+  if (whole) {
+    uint32_t least = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
+    if (code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code < 0xE000)) return code;
+  }
+  while (count > 0) unread(taken[--count]);
+  return static_cast<uint32_t>(first);
+}
+
+void Reader::put(Line &line, uint32_t code, size_t &column) {
+  Cell cell{};
+  if (is_control(code)) {
+    for (char c : shown(code)) {
+      encode(cell, static_cast<unsigned char>(c));
+      if (column < line.cells.size())
+        line.cells[column++] = cell;
+      else
+        line.cells.push_back(cell), ++column;
+    }
+    return;
+  }
+  encode(cell, code);
+  if (column < line.cells.size()) {
+    // Overstriking what a backspace went back over, as man pages are
+    // written: a character struck twice is bold, one struck with "_" is
+    // underlined; anything else replaces what was there.
+    Cell &under = line.cells[column];
+    bool same = under.length == cell.length && std::memcmp(under.bytes, cell.bytes, cell.length) == 0;
+    if (same) {
+      under.style |= kBold;
+    } else if (cell.length == 1 && cell.bytes[0] == '_') {
+      under.style |= kUnderline;
+    } else if (under.length == 1 && under.bytes[0] == '_') {
+      cell.style = static_cast<uint8_t>(under.style | kUnderline);
+      under = cell;
+    } else {
+      under = cell;
+    }
+    ++column;
+    return;
+  }
+  line.cells.push_back(cell);
+  ++column;
+}
+
+bool Reader::simple_line(Line &line) {
+  // The whole line, with its line feed, in the block as read: taken as it
+  // stands when no byte of it needs decoding.
+  if (pushed_count_ > 0) return false;
+  if (at_ == have_) {
+    int first = byte();
+    if (first < 0) return false;
+    --at_;  // the block is read; its first byte stays unread
+  }
+  const unsigned char *start = block_ + at_;
+  const void *end = std::memchr(start, '\n', have_ - at_);
+  if (!end) return false;
+  size_t length = static_cast<size_t>(static_cast<const unsigned char *>(end) - start);
+  if (!printable_ascii(start, length)) return false;
+  line.simple = true;
+  line.length = length;
+  if (!counting_) line.text.assign(reinterpret_cast<const char *>(start), length);
+  line.page_break = false;
+  at_ += length + 1;
+  return true;
+}
+
+bool Reader::next(Line &line) {
+  if (simple_line(line)) return true;
+  line.simple = false;
+  line.cells.clear();
+  line.page_break = false;
+  size_t column = 0;
+  int c = byte();
+  if (c < 0) return false;
+  for (; c >= 0; c = byte()) {
+    switch (c) {
+      case '\n':
+        return true;
+      case '\r': {
+        int after = byte();
+        if (after != '\n') unread(after);
+        return true;
+      }
+      case '\f':
+        line.page_break = true;
+        return true;
+      case '\t':
+        do {
+          if (column == line.cells.size()) line.cells.push_back(Cell{{' '}, 1, kPlain});
+          ++column;
+        } while (column % static_cast<size_t>(tab_width_) != 0);
+        break;
+      case '\b':
+        if (column > 0) --column;
+        break;
+      default:
+        put(line, character(c), column);
+    }
+  }
+  return true;
+}
+
+bool looks_binary(FILE *file) {
+  unsigned char block[4096];
+  size_t have = std::fread(block, 1, sizeof block, file);
+  std::rewind(file);
+  return std::memchr(block, 0, have) != nullptr;
+}
+
+std::string printable(const std::string &text) {
+  std::string out;
+  FILE *memory = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
+  if (!memory) return text;
+  Reader reader(memory, 8);
+  Line line;
+  bool first = true;
+  while (reader.next(line)) {
+    if (!first) out += ' ';
+    first = false;
+    if (line.simple)
+      out += line.text;
+    else
+      for (const Cell &cell : line.cells) out.append(cell.bytes, cell.length);
+  }
+  std::fclose(memory);
+  return out;
+}
+
+}  // namespace print

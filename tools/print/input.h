@@ -1,0 +1,78 @@
+// Reading a text file into printable lines: UTF-8 (bytes that are not
+// UTF-8 taken as Latin-1), any line end, tabs expanded, overstrikes turned
+// into bold and underline, control characters made visible.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace print {
+
+// How a cell is printed: overstrikes give bold and underline, the
+// highlighting of a language bold, italic and gray.
+enum Style : uint8_t { kPlain = 0, kBold = 1, kUnderline = 2, kItalic = 4, kGray = 8 };
+
+// One character cell of a line: its UTF-8 bytes and its style.
+struct Cell {
+  char bytes[4];
+  uint8_t length;
+  uint8_t style;
+};
+
+// A line as read, and whether a form feed ended it (the next line starts a
+// new page).  A line of printable ASCII only, the usual one, is its bytes
+// (one column each); any other is its cells.
+struct Line {
+  bool simple = true;
+  std::string text;
+  size_t length = 0;  // of a simple line's text
+  std::vector<Cell> cells;
+  bool page_break = false;
+
+  size_t columns() const { return simple ? length : cells.size(); }
+};
+
+class Reader {
+ public:
+  // A counting reader gives simple lines' lengths only, not their text
+  // (the first pass needs no more).
+  Reader(FILE *file, int tab_width, bool counting = false)
+      : file_(file), tab_width_(tab_width), counting_(counting) {}
+
+  // The next line; false at the end of the file (or on a read error, which
+  // failed() then tells).  A file's last line needs no line end.
+  bool next(Line &line);
+  bool failed() const { return failed_; }
+  // Bytes read so far.
+  unsigned long long consumed() const { return consumed_; }
+
+ private:
+  int byte();
+  bool simple_line(Line &line);
+  void unread(int c);
+  uint32_t character(int first);
+  void put(Line &line, uint32_t code, size_t &column);
+
+  FILE *file_;
+  int tab_width_;
+  bool counting_;
+  unsigned char block_[64 * 1024];
+  size_t have_ = 0, at_ = 0;
+  unsigned long long consumed_ = 0;
+  int pushed_[4];
+  int pushed_count_ = 0;
+  bool failed_ = false;
+  bool ended_ = false;
+};
+
+// Whether the file's first block holds a NUL byte; the file is read from
+// its start again after.
+bool looks_binary(FILE *file);
+
+// UTF-8 of text, bytes that are not UTF-8 taken as Latin-1 and control
+// characters shown as for a line (for file names in the header).
+std::string printable(const std::string &text);
+
+}  // namespace print

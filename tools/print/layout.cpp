@@ -1,0 +1,241 @@
+// Pages of columns, filled line by line.
+#include "layout.h"
+
+#include <cmath>
+#include <string>
+
+#include "header.h"
+#include "veldris.h"
+
+namespace print {
+
+Faces faces_of(const std::string &family) {
+  if (family == "Times") return {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"};
+  if (family == "Courier" || family == "Helvetica")
+    return {family, family + "-Bold", family + "-Oblique", family + "-BoldOblique"};
+  // Any other family of the standard fonts by the name of its regular face.
+  return {family, family + "-Bold", family + "-Italic", family + "-BoldItalic"};
+}
+
+const std::string &Faces::of(uint8_t style) const {
+  bool heavy = style & kBold, slanted = style & kItalic;
+  return heavy ? (slanted ? bold_italic : bold) : (slanted ? italic : regular);
+}
+
+namespace {
+
+// Width of the number before each line, in cells, with its blank.
+constexpr int kNumberCells = 7;
+
+// The nearest whole point, inline: libm's round is a call on every line.
+double whole_point(double value) {
+  return value >= 0 ? static_cast<double>(static_cast<long long>(value + 0.5))
+                    : -static_cast<double>(static_cast<long long>(0.5 - value));
+}
+
+class Pager {
+ public:
+  Pager(const Settings &settings, const Job &job, bool drawing, const Reader &reader,
+        Progress *progress, Highlighter *highlighter)
+      : s_(settings), job_(job), drawing_(drawing), faces_(faces_of(settings.font)),
+        reader_(reader), progress_(progress), highlighter_(drawing ? highlighter : nullptr) {
+    // The standard monospaced faces advance 0.6 of their size a character;
+    // the proportional ones keep to about that on average.
+    advance_ = 0.6 * s_.size;
+    leading_ = 1.1 * s_.size;
+    double top = s_.height() - s_.margin_top - header_height(s_);
+    double bottom = s_.margin_bottom + footer_height(s_);
+    first_baseline_ = top - s_.size;
+    rows_ = static_cast<int>((first_baseline_ - bottom) / leading_) + 1;
+    if (rows_ < 1) rows_ = 1;
+    double area = s_.width() - s_.margin_left - s_.margin_right;
+    column_width_ = (area - (s_.columns - 1) * s_.gutter) / s_.columns;
+    cells_ = static_cast<int>(column_width_ / advance_) - (s_.line_numbers ? kNumberCells : 0);
+    if (cells_ < 1) cells_ = 1;
+  }
+
+  // Places one line read from the file; false when the output failed.
+  bool line(const Line &line, long number) {
+    size_t count = line.columns();
+    if (highlighter_) highlight(line);
+    size_t width = static_cast<size_t>(cells_);
+    size_t at = 0;
+    do {
+      size_t end = count - at > width ? at + width : count;
+      bool more = end < count;
+      if (!place(line, at, end, at == 0 ? number : 0, more)) return false;
+      at = end;
+      if (!s_.wrap) break;
+    } while (at < count);
+    if (line.page_break && open_) return end_page();
+    return true;
+  }
+
+  // Ends the file; an empty file still gets its page.
+  int finish() {
+    if (page_ == 0) begin_page();
+    if (open_ && !end_page()) return -1;
+    return page_;
+  }
+
+ private:
+  bool visible() const {
+    return drawing_ && page_ >= s_.first_page && (s_.last_page == 0 || page_ <= s_.last_page);
+  }
+
+  void begin_page() {
+    ++page_;
+    open_ = true;
+    row_ = 0;
+    column_ = 0;
+    if (!visible()) return;
+    std::string label = job_.name + ":" + std::to_string(page_);
+    ps_page_comment(label.c_str());
+    if (s_.landscape && ps_state.orientation != 2)
+      ps_set_orientation(s_.width(), s_.height(), 2);
+    ps_set_precision(0);
+    draw_header(s_, job_, page_);
+    draw_footer(s_, job_, page_);
+  }
+
+  bool end_page() {
+    bool shown = visible();
+    open_ = false;
+    if (!shown) return true;
+    ps_end_page();
+    ps_set_precision(3);
+    if (progress_) progress_->page_done(reader_.consumed());
+    return ps_error != PS_ERR_WRITE;
+  }
+
+  bool place(const Line &line, size_t from, size_t to, long number, bool cut) {
+    if (!open_) begin_page();
+    if (row_ == rows_) {
+      row_ = 0;
+      if (++column_ == s_.columns) {
+        if (!end_page()) return false;
+        begin_page();
+      }
+    }
+    int row = row_++;
+    if (!visible()) return true;
+    double x = s_.margin_left + column_ * (column_width_ + s_.gutter);
+    double y = first_baseline_ - row * leading_;
+    // The lines stand on whole points, written without decimals: on paper
+    // the difference is below a tenth of a millimetre, in the document it is
+    // the bytes of most of its numbers.
+    y = whole_point(y);
+    if (s_.line_numbers && number > 0)
+      ps_text(whole_point(x + (kNumberCells - 2) * advance_), y, 'r', std::to_string(number).c_str());
+    if (s_.line_numbers) x += kNumberCells * advance_;
+    draw_runs(line, from, to, x, y);
+    if (cut) draw_mark(x + cells_ * advance_, y);
+    return true;
+  }
+
+  // The highlighter's styles of the line, one a column.  The state it
+  // keeps from line to line (an open comment) needs every line, those of
+  // pages left out too.
+  void highlight(const Line &line) {
+    if (line.simple) {
+      highlighter_->line(line.text, styles_);
+      return;
+    }
+    text_.clear();
+    for (const Cell &cell : line.cells) text_.append(cell.bytes, cell.length);
+    highlighter_->line(text_, byte_styles_);
+    styles_.resize(line.cells.size());
+    size_t at = 0;
+    for (size_t i = 0; i < line.cells.size(); ++i) {
+      styles_[i] = at < byte_styles_.size() ? byte_styles_[at] : uint8_t{kPlain};
+      at += line.cells[i].length;
+    }
+  }
+
+  uint8_t style_of(const Line &line, size_t column) const {
+    uint8_t style = line.simple ? uint8_t{kPlain} : line.cells[column].style;
+    return highlighter_ ? static_cast<uint8_t>(style | styles_[column]) : style;
+  }
+
+  // The cells from..to in runs of one style each.
+  void draw_runs(const Line &line, size_t from, size_t to, double x, double y) {
+    if (line.simple && !highlighter_) {
+      x = whole_point(x);
+      if (from == 0 && to == line.text.size()) {
+        ps_text(x, y, 'l', line.text.c_str());
+      } else {
+        text_.assign(line.text, from, to - from);
+        ps_text(x, y, 'l', text_.c_str());
+      }
+      return;
+    }
+    std::string &text = text_;
+    size_t start = from;
+    while (start < to) {
+      uint8_t style = style_of(line, start);
+      size_t end = start;
+      text.clear();
+      for (; end < to && style_of(line, end) == style; ++end) {
+        if (line.simple)
+          text.push_back(line.text[end]);
+        else
+          text.append(line.cells[end].bytes, line.cells[end].length);
+      }
+      // Runs after the first of a line start between whole points.
+      double left = x + (start - from) * advance_;
+      bool face = style & (kBold | kItalic);
+      if (face) select_font(faces_.of(style), s_.size);
+      if (style & kGray) gray(0.45);
+      bool whole = left == whole_point(left);
+      if (!whole) ps_set_precision(3);
+      ps_text(left, y, 'l', text.c_str());
+      if (!whole) ps_set_precision(0);
+      if (style & kGray) gray(0);
+      if (face) select_font(faces_.regular, s_.size);
+      if (style & kUnderline) {
+        double under = y - 0.15 * s_.size;
+        exact_line(left, under, x + (end - from) * advance_, under);
+      }
+      start = end;
+    }
+  }
+
+  // The mark at the right end of a line that goes on (wrapped) or was cut:
+  // a hook or a bar beside the last character, drawn rather than written,
+  // so that the text read back from the page is the file's own; on whole
+  // points, one path.
+  void draw_mark(double x, double y) {
+    double right = whole_point(x + 0.2 * advance_);
+    double low = whole_point(y - 0.1 * s_.size), high = whole_point(y + 0.7 * s_.size);
+    ps_point hook[3] = {{right, high}, {right, low}, {whole_point(x - 0.4 * advance_), low}};
+    ps_polyline(s_.wrap ? 3 : 2, hook, 0);
+  }
+
+  const Settings &s_;
+  const Job &job_;
+  bool drawing_;
+  Faces faces_;
+  const Reader &reader_;
+  Progress *progress_;
+  Highlighter *highlighter_;
+  std::vector<uint8_t> styles_, byte_styles_;
+  double advance_, leading_, first_baseline_, column_width_;
+  int rows_, cells_;
+  int page_ = 0, row_ = 0, column_ = 0;
+  bool open_ = false;
+  std::string text_;  // a part of a line, kept for its room
+};
+
+}  // namespace
+
+int lay_out(Reader &reader, const Settings &settings, const Job &job, bool drawing,
+            Progress *progress, Highlighter *highlighter) {
+  Pager pager(settings, job, drawing, reader, progress, highlighter);
+  Line line;
+  long number = 0;
+  while (reader.next(line))
+    if (!pager.line(line, ++number)) return -1;
+  return pager.finish();
+}
+
+}  // namespace print
