@@ -95,6 +95,11 @@ extern "C" {
 #define PS_ERR_ARGUMENT 1         /* an argument outside its allowed set */
 #define PS_ERR_SAME_ORIENTATION 2 /* the page already has that orientation */
 #define PS_ERR_LOOPS_LEFT_OPEN 3  /* ps_end closed repeat loops left open */
+/* Loading a font (see ps_font_load). */
+#define PS_ERR_FONT_UNAVAILABLE 20 /* the library was built without that support */
+#define PS_ERR_FONT_UNREADABLE 21  /* not a TrueType font that can be read and embedded */
+#define PS_ERR_FONT_RESTRICTED 22  /* its licence forbids embedding a subset */
+#define PS_ERR_FONT_NOT_FOUND 23   /* no font of that family is installed */
 #define PS_ERR_WRITE 131          /* the output refused a token, or closing it failed */
 #define PS_ERR_NOT_OPEN 132       /* no document is open */
 
@@ -870,6 +875,34 @@ typedef struct ps_metrics {
 /* Fills out with the metrics of font name at size.  Returns 1, or 0 with
  * PS_ERR_ARGUMENT for an unknown font or a NULL out. */
 VELDRIS_API int ps_font_metrics(const char *name, double size, ps_metrics *out);
+
+/* ------------------------------------------------------------------------
+ * Embedded fonts
+ *
+ * A TrueType font loaded from a file is selected with ps_font by the name
+ * that loading gives, and shows the texts of every text call.  Each page
+ * that uses it carries a subset of the glyphs it shows, defined before the
+ * text that first needs them, so that any page prints alone.  The glyph
+ * names and a table of characters let readers of the document get the
+ * text back.  Loaded fonts stay for the life of the program.
+ * ------------------------------------------------------------------------ */
+
+/* Loads the font at index (0 for a single font; the font's place in a
+ * collection, .ttc) from the TrueType or OpenType file at path, and returns
+ * its name for ps_font: its PostScript name, made unique.  The same file and
+ * index give the same name again.  NULL when it cannot be loaded, with
+ * ps_error PS_ERR_FONT_UNREADABLE (no such file, a damaged file, an index
+ * past the collection, outlines that are not TrueType),
+ * PS_ERR_FONT_RESTRICTED (its licence forbids embedding, or subsetting), or
+ * PS_ERR_FONT_UNAVAILABLE (built without HarfBuzz).  Nothing is written. */
+VELDRIS_API const char *ps_font_load(const char *path, int index);
+
+/* As ps_font_load for the installed font of family ("DejaVu Sans") in
+ * style ("Bold", "Italic"; NULL or "" for the regular one), as fontconfig
+ * finds it.  A family that is not installed: NULL and PS_ERR_FONT_NOT_FOUND
+ * (fontconfig's nearest other family is not taken); built without
+ * fontconfig: PS_ERR_FONT_UNAVAILABLE. */
+VELDRIS_API const char *ps_font_find(const char *family, const char *style);
 
 #ifdef __cplusplus
 }

@@ -5,6 +5,8 @@
 #include "core/emitter.h"
 #include "core/number_format.h"
 #include "core/run.h"
+#include "fonts/embedded.h"
+#include "text/embedded_text.h"
 
 using namespace veldris;
 
@@ -32,8 +34,13 @@ VELDRIS_THREAD_LOCAL double latest_matrix[6];
 // Its matrix as text, "[ ... ] ", at matrix_precision; empty when unknown.
 thread_local Buffer matrix_text;
 VELDRIS_THREAD_LOCAL int matrix_precision = 0;
+// The loaded font of the latest selection, or nullptr.
+VELDRIS_THREAD_LOCAL fonts::EmbeddedFont *latest_embedded = nullptr;
 
 void write_selection(const char *name, const double *matrix) {
+  // A loaded font's name is defined on each page that selects it.
+  if (fonts::fonts_loaded)
+    if (fonts::EmbeddedFont *font = fonts::find_embedded(name)) fonts::define_embedded_name(*font);
   Line array, selection;
   put_array(*array, matrix, 6);
   // Without its matrix the selection would take the operand below it.
@@ -77,6 +84,8 @@ bool usable_font_matrix(const double *matrix) {
   }
   return true;
 }
+
+fonts::EmbeddedFont *current_embedded_font() { return latest_embedded; }
 
 const char *current_font_name() { return latest_name.ok() ? latest_name.c_str() : ""; }
 
@@ -126,6 +135,7 @@ void ps_font_matrix(const char *name, const double *matrix) {
   latest_name.append(name);
   std::memcpy(latest_matrix, matrix, sizeof latest_matrix);
   matrix_text.clear();
+  latest_embedded = fonts::fonts_loaded ? fonts::find_embedded(name) : nullptr;
   // Only lists that a document started, with their keyword, take names: a
   // list begun by a bare name would be written as a line of PostScript.
   if (ps_state.structured == 1) {

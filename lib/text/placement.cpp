@@ -9,6 +9,7 @@
 #include "core/literal.h"
 #include "core/number_format.h"
 #include "core/run.h"
+#include "text/embedded_text.h"
 #include "text/text_line.h"
 
 using namespace veldris;
@@ -43,16 +44,17 @@ VELDRIS_INLINE char *put_placement(char *at, int align, const char (&form)[N],
 template <std::size_t N>
 int place_mapped(int align, const char (&form)[N], const double *angle, const char *text,
                  std::size_t length, std::initializer_list<double> numbers) {
-  return write_text_line(
-      text, length,
-      [&](Buffer &line) {
-        if (angle) put_number(line, *angle), line.push(' ');
-      },
-      [&](Buffer &line) {
-        line.push(' ');
-        for (double number : numbers) put_number(line, number), line.push(' ');
-        line.push(static_cast<char>(align)).append(form, N - 1);
-      });
+  auto before = [&](Buffer &line) {
+    if (angle) put_number(line, *angle), line.push(' ');
+  };
+  auto after = [&](Buffer &line) {
+    line.push(' ');
+    for (double number : numbers) put_number(line, number), line.push(' ');
+    line.push(static_cast<char>(align)).append(form, N - 1);
+  };
+  if (fonts::EmbeddedFont *font = current_embedded_font())
+    return write_embedded_line(*font, text, length, before, after);
+  return write_text_line(text, length, before, after);
 }
 
 std::size_t most_for(std::size_t length, std::size_t numbers) {
@@ -68,6 +70,8 @@ int place(int align, const char (&form)[N], const double *angle, const char *tex
       (angle && !finite({*angle})))
     return 0;
   std::size_t length = std::strlen(text);
+  // A loaded font shows every text, ASCII too, through its instances.
+  if (current_embedded_font()) return place_mapped(align, form, angle, text, length, numbers);
   // In the output block the literal tells, as it is written, whether the
   // text goes beyond ASCII; the line is then left uncommitted and written
   // the other way.

@@ -3,6 +3,7 @@
 #include "core/emitter.h"
 #include "core/literal.h"
 #include "core/run.h"
+#include "text/embedded_text.h"
 #include "text/text_line.h"
 
 using namespace veldris;
@@ -12,6 +13,9 @@ extern "C" {
 int ps_show(const char *text) {
   if (missing(text)) return 0;
   std::size_t length = std::strlen(text);
+  if (fonts::EmbeddedFont *font = current_embedded_font())
+    return write_embedded_line(*font, text, length, [](Buffer &) {},
+                               [](Buffer &line) { line.append(" show"); });
   if (maps_text(text, length))
     return write_text_line(text, length, [](Buffer &) {},
                            [](Buffer &line) { line.append(" show"); });
@@ -23,6 +27,9 @@ int ps_charpath(const char *text, int flag) {
   if (missing(text)) return 0;
   const char *op = flag == 1 ? "true charpath" : "false charpath";
   std::size_t length = std::strlen(text);
+  if (fonts::EmbeddedFont *font = current_embedded_font())
+    return write_embedded_line(*font, text, length, [](Buffer &) {},
+                               [&](Buffer &line) { line.append(op); });
   if (maps_text(text, length))
     return write_text_line(text, length, [](Buffer &) {},
                            [&](Buffer &line) { line.append(op); });

@@ -1,0 +1,323 @@
+// Loading fonts from files and by family, and the instances that show
+// texts in them.
+#include "fonts/embedded.h"
+
+#include <new>
+
+#include "core/emitter.h"
+#include "core/memory.h"
+#include "core/number_format.h"
+#include "core/page_resources.h"
+#include "fonts/font_tables.h"
+#include "veldris.h"
+
+#ifdef VELDRIS_HAVE_HARFBUZZ
+#include <hb-ot.h>
+#include <hb.h>
+#endif
+#ifdef VELDRIS_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace veldris {
+namespace fonts {
+
+bool fonts_loaded = false;
+
+namespace {
+
+EmbeddedFont *loaded = nullptr;
+
+#ifdef VELDRIS_HAVE_HARFBUZZ
+hb_face_t *face_of(const EmbeddedFont &font) { return static_cast<hb_face_t *>(font.face); }
+
+void destroy(EmbeddedFont *font) {
+  hb_font_destroy(static_cast<hb_font_t *>(font->font));
+  hb_face_destroy(face_of(*font));
+  mem_free(font->code_of);
+  font->~EmbeddedFont();
+  mem_free(font);
+}
+
+unsigned get16(const char *at) {
+  return static_cast<unsigned>(static_cast<uint8_t>(at[0]) << 8 | static_cast<uint8_t>(at[1]));
+}
+
+// A table's bytes, or an empty view.
+struct Table {
+  hb_blob_t *blob;
+  const char *data;
+  unsigned length;
+  Table(hb_face_t *face, const char (&name)[5]) {
+    blob = hb_face_reference_table(face, HB_TAG(name[0], name[1], name[2], name[3]));
+    data = hb_blob_get_data(blob, &length);
+  }
+  ~Table() { hb_blob_destroy(blob); }
+  Table(const Table &) = delete;
+  Table &operator=(const Table &) = delete;
+};
+
+// Whether the font's licence lets a document carry a subset of it:
+// "restricted" fonts may not be embedded, and "no subsetting" ones only
+// whole, which this library does not do.
+bool embeddable(hb_face_t *face) {
+  Table os2(face, "OS/2");
+  if (os2.length < 10) return true;  // no such table: no restriction stated
+  unsigned type = get16(os2.data + 8);
+  return (type & 0xF) != 0x2 && !(type & 0x100) && !(type & 0x200);
+}
+
+// A name literal's characters from the font's PostScript name; "Font"
+// when it has none.
+void put_postscript_name(Buffer &out, hb_face_t *face) {
+  char text[128];
+  unsigned size = sizeof text;
+  hb_ot_name_get_utf8(face, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &size, text);
+  for (const char *c = text; *c; ++c) {
+    unsigned char u = static_cast<unsigned char>(*c);
+    if (u > ' ' && u < 0x7f && !std::strchr("()<>[]{}/%", u)) out.push(*c);
+  }
+  if (!out.size()) out.append("Font");
+}
+
+const char *load(const char *path, int index) {
+  if (!path || index < 0) {
+    ps_error = PS_ERR_ARGUMENT;
+    return nullptr;
+  }
+  for (EmbeddedFont *f = loaded; f; f = f->next)
+    if (f->index == index && !std::strcmp(f->path.c_str(), path)) return f->name.c_str();
+  hb_blob_t *blob = hb_blob_create_from_file_or_fail(path);
+  if (!blob) {
+    ps_error = PS_ERR_FONT_UNREADABLE;
+    return nullptr;
+  }
+  unsigned faces = hb_face_count(blob);
+  hb_face_t *face = static_cast<unsigned>(index) < faces
+                        ? hb_face_create(blob, static_cast<unsigned>(index))
+                        : nullptr;
+  hb_blob_destroy(blob);
+  if (!face) {
+    ps_error = PS_ERR_FONT_UNREADABLE;
+    return nullptr;
+  }
+  void *block = mem_alloc(sizeof(EmbeddedFont));
+  if (!block) {
+    hb_face_destroy(face);
+    ps_error = PS_ERR_FONT_UNREADABLE;
+    return nullptr;
+  }
+  EmbeddedFont *font = new (block) EmbeddedFont();
+  font->face = face;
+  font->font = hb_font_create(face);
+  font->index = index;
+  font->path.append(path);
+  font->code_of = static_cast<uint8_t *>(mem_alloc(65536));
+  if (font->code_of) std::memset(font->code_of, 0, 65536);
+  // TrueType outlines only: a font of CFF outlines is not a Type 42 font.
+  Table head(face, "head"), glyf(face, "glyf");
+  bool readable = head.length >= 54 && glyf.length && hb_face_get_glyph_count(face) > 0;
+  if (readable) {
+    font->units = get16(head.data + 18);
+    for (int i = 0; i < 4; ++i)
+      font->bbox[i] = static_cast<int16_t>(get16(head.data + 36 + 2 * i));
+    readable = font->units >= 16 && font->units <= 16384;
+  }
+  if (readable && !embeddable(face)) {
+    destroy(font);
+    ps_error = PS_ERR_FONT_RESTRICTED;
+    return nullptr;
+  }
+  // A name that no standard font and no other loaded font has.
+  if (readable) {
+    put_postscript_name(font->name, face);
+    std::size_t stem = font->name.size();
+    for (int n = 2; find_font(font->name.c_str()) || find_embedded(font->name.c_str()); ++n) {
+      font->name.truncate(stem);
+      font->name.push('-');
+      put_int(font->name, n);
+    }
+  }
+  // The name's own definition, made now: a font whose tables do not make a
+  // subset is refused here, before anything is written.
+  readable = readable && put_type42(font->name_definition, *font, font->name.c_str(), nullptr,
+                                    nullptr, 0, false);
+  if (!readable || !font->code_of || !font->name.ok() || !font->path.ok() ||
+      !font->name_definition.ok()) {
+    destroy(font);
+    ps_error = PS_ERR_FONT_UNREADABLE;
+    return nullptr;
+  }
+  font->next = loaded;
+  loaded = font;
+  fonts_loaded = true;
+  ps_error = PS_OK;
+  return font->name.c_str();
+}
+#endif
+
+}  // namespace
+
+EmbeddedFont *find_embedded(const char *name) {
+  if (!name) return nullptr;
+  for (EmbeddedFont *f = loaded; f; f = f->next)
+    if (!std::strcmp(f->name.c_str(), name)) return f;
+  return nullptr;
+}
+
+bool define_embedded_name(EmbeddedFont &font) {
+  if (page_needs(font.name.c_str())) emit_line(font.name_definition);
+  return true;
+}
+
+unsigned embedded_glyph(const EmbeddedFont &font, uint32_t c) {
+#ifdef VELDRIS_HAVE_HARFBUZZ
+  hb_codepoint_t glyph = 0;
+  if (hb_font_get_nominal_glyph(static_cast<hb_font_t *>(font.font), c, &glyph)) return glyph;
+#else
+  (void)font;
+  (void)c;
+#endif
+  return 0;
+}
+
+bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
+                     std::size_t count, Buffer &name, uint8_t *codes) {
+  // The page's latest instance holds the glyphs shown in the font on this
+  // page so far; one that the page has lost (a new page, a restore) is
+  // begun afresh.
+  if (font.instance.size() && !page_has(font.instance.c_str())) {
+    for (std::size_t i = 0; i < font.count; ++i) font.code_of[font.glyphs[i] & 0xFFFF] = 0;
+    font.count = 0;
+    font.instance.clear();
+  }
+  std::size_t before = font.count;
+  bool fresh = false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    bool full = false;
+    for (std::size_t i = 0; i < count && !full; ++i) {
+      unsigned g = glyphs[i] & 0xFFFF;
+      if (!g || font.code_of[g]) continue;
+      if (font.count == 255) {
+        full = true;
+        break;
+      }
+      font.glyphs[font.count] = g;
+      font.chars[font.count] = chars[i];
+      font.code_of[g] = static_cast<uint8_t>(++font.count);
+    }
+    if (!full) break;
+    // More glyphs than one instance has codes: a fresh instance for this
+    // text alone, when the text itself has no more than 255.
+    for (std::size_t i = 0; i < font.count; ++i) font.code_of[font.glyphs[i]] = 0;
+    font.count = before = 0;
+    fresh = true;
+    if (attempt == 1) {
+      ps_error = PS_ERR_ARGUMENT;
+      font.instance.clear();
+      return false;
+    }
+  }
+  if (font.count != before || fresh || !font.instance.size()) {
+    Line instance, definition;
+    instance->append(font.name.c_str()).append("-E");
+    put_int(*instance, static_cast<int>(++font.serial));
+    if (!instance->ok() ||
+        !put_type42(*definition, font, instance->c_str(), font.glyphs, font.chars, font.count,
+                    true)) {
+      // Nothing was written: the page keeps the instance it had.
+      for (std::size_t i = before; i < font.count; ++i) font.code_of[font.glyphs[i]] = 0;
+      font.count = before;
+      if (fresh) font.instance.clear();
+      return false;
+    }
+    page_needs(instance->c_str());
+    emit_line(*definition);
+    font.instance.clear();
+    font.instance.append(instance->c_str());
+  }
+  name.push('/').append(font.instance.c_str());
+  for (std::size_t i = 0; i < count; ++i) codes[i] = font.code_of[glyphs[i] & 0xFFFF];
+  return true;
+}
+
+void unload_fonts() {
+#ifdef VELDRIS_HAVE_HARFBUZZ
+  while (EmbeddedFont *f = loaded) {
+    loaded = f->next;
+    destroy(f);
+  }
+#endif
+  fonts_loaded = false;
+}
+
+}  // namespace fonts
+}  // namespace veldris
+
+using namespace veldris::fonts;
+
+extern "C" {
+
+const char *ps_font_load(const char *path, int index) {
+#ifdef VELDRIS_HAVE_HARFBUZZ
+  return load(path, index);
+#else
+  (void)path;
+  (void)index;
+  ps_error = PS_ERR_FONT_UNAVAILABLE;
+  return nullptr;
+#endif
+}
+
+const char *ps_font_find(const char *family, const char *style) {
+#if defined(VELDRIS_HAVE_HARFBUZZ) && defined(VELDRIS_HAVE_FONTCONFIG)
+  if (!family || !*family) {
+    ps_error = PS_ERR_ARGUMENT;
+    return nullptr;
+  }
+  if (!FcInit()) {
+    ps_error = PS_ERR_FONT_NOT_FOUND;
+    return nullptr;
+  }
+  FcPattern *pattern = FcPatternCreate();
+  if (!pattern) {
+    ps_error = PS_ERR_FONT_NOT_FOUND;
+    return nullptr;
+  }
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family));
+  if (style && *style) FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8 *>(style));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  const char *name = nullptr;
+  ps_error = PS_ERR_FONT_NOT_FOUND;
+  // fontconfig gives its best match for any family, another family when it
+  // lacks this one: only the family asked for is taken.
+  bool same = false;
+  FcChar8 *value;
+  for (int i = 0; match && FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i)
+    if (!FcStrCmpIgnoreCase(value, reinterpret_cast<const FcChar8 *>(family))) same = true;
+  FcChar8 *file;
+  int index = 0;
+  if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    name = load(reinterpret_cast<const char *>(file), index);
+  }
+  if (match) FcPatternDestroy(match);
+  return name;
+#elif defined(VELDRIS_HAVE_HARFBUZZ)
+  (void)family;
+  (void)style;
+  ps_error = PS_ERR_FONT_UNAVAILABLE;
+  return nullptr;
+#else
+  (void)family;
+  (void)style;
+  ps_error = PS_ERR_FONT_UNAVAILABLE;
+  return nullptr;
+#endif
+}
+
+}  // extern "C"

@@ -1,0 +1,76 @@
+// Fonts loaded from files, embedded in the documents as subsets.
+//
+// A loaded font has a name that ps_font selects as it selects a standard
+// font.  On each page that selects it, the name is defined as a font of
+// .notdef alone, so that the selection is valid PostScript; the texts are
+// shown in instances of the font, each a Type 42 subset of the glyphs the
+// page has shown in it so far, defined on the page before the text that
+// first needs it.  A page so carries every definition it uses, and prints
+// alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/buffer.h"
+
+namespace veldris {
+namespace fonts {
+
+// A loaded font.  The faces are HarfBuzz's, kept opaque here.
+struct EmbeddedFont {
+  EmbeddedFont *next;
+  Buffer name;          // as ps_font takes it
+  Buffer path;          // the file, and the face's index in it
+  int index;
+  void *face;           // hb_face_t
+  void *font;           // hb_font_t, for the character map
+  unsigned units;       // units per em
+  int bbox[4];          // the head table's box, in units
+  Buffer name_definition;  // the definition of the name, written on each page
+  // The latest instance on the current page: its name (empty when none) and
+  // its glyphs by code (code i + 1 shows glyphs[i]); code_of the code of
+  // each glyph of the font in it, 0 when not.
+  Buffer instance;
+  unsigned glyphs[255];
+  uint32_t chars[255];
+  std::size_t count;
+  uint8_t *code_of;
+  unsigned serial;  // instances made, for names unique in a document
+};
+
+// Whether any font was loaded; until one is, the text calls ask nothing
+// more.
+extern bool fonts_loaded;
+
+// The loaded font of that name, or nullptr.
+EmbeddedFont *find_embedded(const char *name);
+
+// Writes, when the current page lacks it, the definition of the font's
+// name.  False when it could not be built.
+bool define_embedded_name(EmbeddedFont &font);
+
+// The glyph that shows c in the font, 0 when it has none.
+unsigned embedded_glyph(const EmbeddedFont &font, uint32_t c);
+
+// The instance of the font that shows glyphs[0..count) (each with the
+// character it shows), defined on the page before this: its name "/name-E3"
+// goes to name, the code of each glyph to codes.  False when it cannot be
+// written (memory, more than 255 distinct glyphs, a subset that fails);
+// nothing is written then.
+bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
+                     std::size_t count, Buffer &name, uint8_t *codes);
+
+// The Type 42 definition of a subset named name: the font's glyphs
+// (glyph 0 first, as .notdef), code i + 1 showing glyphs[i] and read back as
+// chars[i].  hinting keeps the font's instructions.  False when the subset
+// or its tables fail; out is unchanged then.
+bool put_type42(Buffer &out, const EmbeddedFont &font, const char *name,
+                const unsigned *glyphs, const uint32_t *chars, std::size_t count,
+                bool hinting);
+
+// Gives back every loaded font (the library's memory is checked empty).
+void unload_fonts();
+
+}  // namespace fonts
+}  // namespace veldris

@@ -1,0 +1,83 @@
+// Texts in a loaded font: characters to the font's glyphs, and the codes
+// of the page's instance that shows them.
+#include "text/embedded_text.h"
+
+#include <climits>
+
+#include "core/memory.h"
+#include "core/page_setup.h"
+#include "text/utf8.h"
+#include "veldris.h"
+
+namespace veldris {
+
+namespace {
+
+// Characters that show nothing when the font has no glyph for them:
+// controls and the invisible format characters.
+bool ignorable(uint32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+}
+
+// Heap room for a long text's glyphs, given back at the end of the call.
+template <class T>
+struct Room {
+  T local[128];
+  T *data = local;
+  explicit Room(std::size_t n) {
+    if (n > 128) data = static_cast<T *>(mem_alloc(n * sizeof(T)));
+  }
+  ~Room() {
+    if (data != local) mem_free(data);
+  }
+  Room(const Room &) = delete;
+  Room &operator=(const Room &) = delete;
+};
+
+}  // namespace
+
+bool prepare_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size_t length,
+                           Buffer &selection, Buffer &literal) {
+  Room<unsigned> glyphs(length);
+  Room<uint32_t> chars(length);
+  Room<uint8_t> codes(length);
+  if (!glyphs.data || !chars.data || !codes.data) return false;
+  // A character the font lacks is shown as the replacement character, or a
+  // question mark, and counted.
+  unsigned replacement = fonts::embedded_glyph(font, 0xFFFD);
+  uint32_t replacement_char = 0xFFFD;
+  if (!replacement) replacement = fonts::embedded_glyph(font, '?'), replacement_char = '?';
+  std::size_t count = 0;
+  long replaced = 0;
+  for_each_char(text, length, [&](uint32_t c) {
+    unsigned glyph = fonts::embedded_glyph(font, c);
+    if (!glyph) {
+      if (ignorable(c)) return;
+      glyph = replacement;
+      c = replacement_char;
+      ++replaced;
+    }
+    glyphs.data[count] = glyph;
+    chars.data[count++] = c;
+  });
+  // A page the library broke itself begins with its set-up, and with it a
+  // new record of what the page has: the set-up comes first.
+  if (owed_page_setup && ps_state.is_open == 1) write_owed_page_setup();
+  if (!fonts::choose_instance(font, glyphs.data, chars.data, count, selection, codes.data))
+    return false;
+  selection.append(" ssf ");
+  static const char kHex[] = "0123456789ABCDEF";
+  literal.push('<');
+  for (std::size_t i = 0; i < count; ++i)
+    literal.push(kHex[codes.data[i] >> 4]).push(kHex[codes.data[i] & 15]);
+  literal.append("> ");
+  if (!selection.ok() || !literal.ok()) return false;
+  if (replaced) {
+    long total = ps_state.replaced_chars + replaced;
+    ps_state.replaced_chars = static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total);
+  }
+  return true;
+}
+
+}  // namespace veldris
