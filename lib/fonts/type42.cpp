@@ -90,6 +90,8 @@ bool put_type42(Buffer &out, const EmbeddedFont &font, const char *name,
   }
 
   std::size_t start = out.size();
+  // A resource of the page, as the structuring conventions mark them.
+  out.append("%%BeginResource: font ").append(name).push('\n');
   out.push('/').append(name).append(" << /FontType 42 /FontName /").append(name);
   out.append(" /PaintType 0 /FontMatrix [1 0 0 1 0 0] /FontBBox [");
   for (int i = 0; i < 4; ++i) {
@@ -124,7 +126,7 @@ bool put_type42(Buffer &out, const EmbeddedFont &font, const char *name,
   }
   out.append(" >> >>\n/sfnts ");
   bool built = mapped && put_sfnts(out, tables, n);
-  out.append(" >> definefont pop");
+  out.append(" >> definefont pop\n%%EndResource");
   for (int i = 0; i < n; ++i) hb_blob_destroy(blobs[i]);
   hb_face_destroy(subset);
   hb_subset_plan_destroy(plan);
