@@ -222,9 +222,13 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
     Line instance, definition;
     instance->append(font.name.c_str()).append("-E");
     put_int(*instance, static_cast<int>(++font.serial));
-    if (!instance->ok() ||
-        !put_type42(*definition, font, instance->c_str(), font.glyphs, font.chars, font.count,
-                    true)) {
+    // Hinting tables too long for one string of the font are left out:
+    // the glyphs' outlines are the same without them.
+    bool built = instance->ok() && (put_type42(*definition, font, instance->c_str(), font.glyphs,
+                                               font.chars, font.count, true) ||
+                                    put_type42(*definition, font, instance->c_str(), font.glyphs,
+                                               font.chars, font.count, false));
+    if (!built) {
       // Nothing was written: the page keeps the instance it had.
       for (std::size_t i = before; i < font.count; ++i) font.code_of[font.glyphs[i]] = 0;
       font.count = before;

@@ -1,1 +1,314 @@
+// Texts in embedded fonts as the interpreter prints them: read back, drawn
+// as the whole font draws them, page by page, and their size.
 #include <gtest/gtest.h>
+
+#include <hb.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "core/buffer.h"
+#include "core/memory.h"
+#include "fonts/embedded.h"
+#include "fonts/sfnts.h"
+#include "ghostscript.h"
+#include "process.h"
+#include "veldris.h"
+
+namespace {
+
+const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+#define NEED_DEJAVU()                                                                   \
+  do {                                                                                  \
+    if (test::read_file(kDejaVu).empty()) GTEST_SKIP() << "fonts-dejavu-core missing"; \
+    if (!ps_font_load(kDejaVu, 0) && ps_error == PS_ERR_FONT_UNAVAILABLE)               \
+      GTEST_SKIP() << "built without HarfBuzz";                                         \
+  } while (0)
+
+// Texts of the scripts DejaVu Sans holds that need no shaping.
+const char *const kTexts[] = {
+    "Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich",
+    "Voix ambiguë d’un cœur qui, au zéphyr, préfère les jattes de kiwis",
+    "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία",
+    "Съешь же ещё этих мягких французских булок, да выпей чаю",
+    "Բարեւ աշխարհ — გამარჯობა სამყაროვ",
+    "The oﬃce’s ﬁle: 5 € ∑ √ ∞ ≤ ≥ ☺",
+};
+
+std::string utf8(uint32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// A text without blanks, the reader's character references read.
+std::string squeezed(const std::string &s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s.compare(i, 3, "&#x") == 0 && s.find(';', i) != std::string::npos) {
+      std::size_t end = s.find(';', i);
+      out += utf8(static_cast<uint32_t>(std::stoul(s.substr(i + 3, end - i - 3), nullptr, 16)));
+      i = end;
+    } else if (s[i] != ' ' && s[i] != '\n') {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// The lines of each page as the interpreter's text reader gives them, top
+// first.
+std::map<int, std::vector<std::string>> read_back(const std::string &path) {
+  std::map<int, std::map<int, std::string>> lines;
+  for (const test::TextRun &run : test::text_runs(path))
+    lines[run.page][-static_cast<int>(run.y0)] += run.text;
+  std::map<int, std::vector<std::string>> out;
+  for (auto &page : lines)
+    for (auto &line : page.second) out[page.first].push_back(squeezed(line.second));
+  return out;
+}
+
+std::string saved(const test::TempDir &dir, const std::string &name, const std::string &text) {
+  test::write_file(dir.file(name), text);
+  return dir.file(name);
+}
+
+std::string lines_document(const char *font, const std::vector<std::string> &texts) {
+  return test::whole_document(1, [&] {
+    ps_page_comment(nullptr);
+    ps_font(font, 14, 0);
+    double y = 740;
+    for (const std::string &text : texts) ps_text(36, y -= 30, 'l', text.c_str());
+  });
+}
+
+}  // namespace
+
+// The texts come back from the interpreter's reader and, through PDF, from
+// pdftotext; the interpreter substitutes no font.
+TEST(EmbeddedRender, TextsReadBack) {
+  NEED_DEJAVU();
+  const char *font = ps_font_load(kDejaVu, 0);
+  std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
+  test::TempDir dir;
+  std::string path = saved(dir, "texts.ps", lines_document(font, texts));
+  test::Outcome run = test::ghostscript(path);
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("Substituting"), std::string::npos) << run.out;
+  std::vector<std::string> read = read_back(path)[1];
+  ASSERT_EQ(read.size(), texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(read[i], squeezed(texts[i]));
+
+  test::Outcome pdf = test::run({"ps2pdf", path, dir.file("texts.pdf")});
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  test::Outcome text = test::run({"pdftotext", "-layout", dir.file("texts.pdf"), "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  std::string extracted = squeezed(text.out);
+  for (const std::string &t : texts) EXPECT_NE(extracted.find(squeezed(t)), std::string::npos) << t;
+  // Each font of the PDF embedded, a subset, with its characters.
+  test::Outcome fonts = test::run({"pdffonts", dir.file("texts.pdf")});
+  ASSERT_EQ(fonts.status, 0) << fonts.err;
+  std::vector<std::string> rows = test::split_lines(fonts.out);
+  ASSERT_GT(rows.size(), 2u) << fonts.out;
+  for (std::size_t i = 2; i < rows.size(); ++i) {
+    if (rows[i].find("DejaVuSans") == std::string::npos) continue;
+    EXPECT_NE(rows[i].find("yes yes yes"), std::string::npos) << rows[i];
+  }
+  EXPECT_NE(fonts.out.find("DejaVuSans-E"), std::string::npos) << fonts.out;
+}
+
+// The subset draws what the whole font draws: the same texts shown in the
+// font file made a Type 42 font whole, and in the library's subsets, also
+// cut into strings of 240 bytes.
+TEST(EmbeddedRender, SubsetsDrawAsTheWholeFont) {
+  NEED_DEJAVU();
+  const char *name = ps_font_load(kDejaVu, 0);
+  veldris::fonts::EmbeddedFont *font = veldris::fonts::find_embedded(name);
+  // The reference: each character by the name of its glyph in the file,
+  // at a code of its own, shown as the library shows its texts.
+  std::map<uint32_t, int> codes;
+  std::string encoding = "[/.notdef", charstrings = "/.notdef 0", body;
+  int y = 740;
+  for (const char *text : kTexts) {
+    // The library's texts start at a point locked to the device's pixels.
+    body += "36 " + std::to_string(y -= 30) + " tf moveto <";
+    std::string s = text;
+    for (std::size_t i = 0; i < s.size();) {
+      uint32_t c = static_cast<unsigned char>(s[i]);
+      int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+      if (extra) c &= 0x3F >> extra;
+      for (int k = 1; k <= extra; ++k) c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      i += 1 + extra;
+      if (!codes.count(c)) {
+        int code = static_cast<int>(codes.size()) + 1;
+        codes[c] = code;
+        char glyph[16];
+        std::snprintf(glyph, sizeof glyph, "/g%X", c);
+        encoding += std::string(" ") + glyph;
+        charstrings += std::string(" ") + glyph + " " +
+                       std::to_string(veldris::fonts::embedded_glyph(*font, c));
+      }
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X", codes[c]);
+      body += hex;
+    }
+    body += "> show\n";
+  }
+  EXPECT_LT(codes.size(), 256u);
+  encoding += " " + std::to_string(255 - codes.size()) + " {/.notdef} repeat]";
+  std::string prefix = "%!PS\n/Whole << /FontType 42 /FontMatrix [1 0 0 1 0 0] /FontBBox [0 0 1 1]"
+                          " /PaintType 0 /Encoding " + encoding + " /CharStrings << " + charstrings;
+  std::string suffix = "/rd {.25 sub round .25 add} bind def\n"
+                       "/tf {transform rd exch rd exch itransform} bind def\n"
+                       "/Whole findfont 14 scalefont setfont\n" + body + "showpage\n";
+  test::TempDir dir;
+  // The whole font as a Type 42 font.
+  auto whole_raster = [&] {
+    hb_face_t *face = static_cast<hb_face_t *>(font->face);
+    std::vector<veldris::fonts::SfntTable> tables;
+    std::vector<hb_blob_t *> blobs;
+    for (const char *t : {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
+      hb_blob_t *blob = hb_face_reference_table(face, HB_TAG(t[0], t[1], t[2], t[3]));
+      unsigned length;
+      const char *data = hb_blob_get_data(blob, &length);
+      blobs.push_back(blob);
+      tables.push_back({HB_TAG(t[0], t[1], t[2], t[3]), reinterpret_cast<const uint8_t *>(data), length});
+    }
+    veldris::Buffer sfnts;
+    EXPECT_TRUE(veldris::fonts::put_sfnts(sfnts, tables.data(), static_cast<int>(tables.size())));
+    for (hb_blob_t *blob : blobs) hb_blob_destroy(blob);
+    std::string reference = prefix + " >> /sfnts " + sfnts.c_str() + " >> definefont pop\n" + suffix;
+    std::string path = saved(dir, "whole.ps", reference);
+    EXPECT_EQ(test::render_errors(path), "");
+    test::Raster whole = test::raster(path, 72);
+    EXPECT_NE(std::count(whole.bits.begin(), whole.bits.end(), 1), 0);
+    return whole;
+  };
+  test::Raster whole = whole_raster();
+  // Strings of 1400 bytes hold the longest hinting table and cut "glyf";
+  // strings of 900 cannot hold the hinting tables: the subsets go without
+  // them, and print.
+  std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
+  for (std::size_t limit : {std::size_t{0}, std::size_t{1400}, std::size_t{900}}) {
+    veldris::fonts::sfnts_limit_for_tests = limit;
+    std::string document = lines_document(name, texts);
+    veldris::fonts::sfnts_limit_for_tests = 0;
+    std::string path = saved(dir, "subset.ps", document);
+    ASSERT_EQ(test::render_errors(path), "") << "limit " << limit;
+    test::Raster subset = test::raster(path, 72);
+    if (limit == 900) {
+      EXPECT_EQ(read_back(path)[1].size(), texts.size());
+    } else {
+      EXPECT_EQ(subset.bits, whole.bits) << "limit " << limit;
+    }
+    if (limit == 1400) EXPECT_GT(std::count(document.begin(), document.end(), '<'), 60);
+  }
+}
+
+// Each page carries the subsets it uses: pages taken out alone print and
+// read back as in the whole document, in either order.
+TEST(EmbeddedRender, EachPagePrintsAlone) {
+  NEED_DEJAVU();
+  const char *font = ps_font_load(kDejaVu, 0);
+  const char *const pages[] = {kTexts[0], kTexts[2], kTexts[3]};
+  std::string document = test::whole_document(1, [&] {
+    for (const char *text : pages) {
+      ps_page_comment(nullptr);
+      ps_font(font, 16, 0);
+      ps_text(72, 700, 'l', text);
+      ps_font("Helvetica", 12, 0);
+      ps_text(72, 650, 'l', "Helvetica between");
+      ps_font(font, 16, 0);
+      ps_text(72, 600, 'l', (std::string(text) + " ∑ ☺").c_str());
+      if (text != pages[2]) ps_end_page();
+    }
+  });
+  test::TempDir dir;
+  std::string path = saved(dir, "pages.ps", document);
+  test::Outcome dump = test::run({"epstool", "--dump", path});
+  EXPECT_EQ(dump.out.find("doesn't match"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("pages 3\n"), std::string::npos) << dump.out;
+  std::map<int, std::vector<std::string>> whole = read_back(path);
+  ASSERT_EQ(whole.size(), 3u);
+  std::string second = dir.file("second.ps"), reversed = dir.file("reversed.ps");
+  ASSERT_EQ(test::run({"psselect", "-p2", path, second}).status, 0);
+  ASSERT_EQ(test::run({"psselect", "-r", path, reversed}).status, 0);
+  ASSERT_EQ(test::render_errors(second), "");
+  ASSERT_EQ(test::render_errors(reversed), "");
+  std::map<int, std::vector<std::string>> alone = read_back(second), back = read_back(reversed);
+  ASSERT_EQ(alone.size(), 1u);
+  EXPECT_EQ(alone[1], whole[2]);
+  ASSERT_EQ(back.size(), 3u);
+  for (int page = 1; page <= 3; ++page) EXPECT_EQ(back[4 - page], whole[page]) << page;
+  test::Raster drawn = test::raster(path, 50, {"-dFirstPage=2", "-dLastPage=2"});
+  EXPECT_EQ(test::raster(second, 50).bits, drawn.bits);
+}
+
+// A page of 50 distinct glyphs carries less than 5% of the font file; the
+// output is 7-bit and uses no operator beyond Level 2.
+TEST(EmbeddedRender, SubsetSizeAndLevel) {
+  NEED_DEJAVU();
+  const char *font = ps_font_load(kDejaVu, 0);
+  std::string fifty = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx";
+  std::string with = lines_document(font, {fifty}), without = lines_document("Helvetica", {"x"});
+  double share = static_cast<double>(with.size() - without.size()) /
+                 static_cast<double>(test::read_file(kDejaVu).size());
+  EXPECT_LT(share, 0.05) << with.size() - without.size() << " bytes";
+  std::string all = lines_document(font, std::vector<std::string>(std::begin(kTexts), std::end(kTexts)));
+  for (std::size_t i = 0; i < all.size(); ++i)
+    ASSERT_TRUE(all[i] == '\n' || all[i] == '\t' || all[i] == '\x04' || (all[i] >= ' ' && all[i] < 0x7f)) << static_cast<int>(all[i]) << all.substr(i > 40 ? i - 40 : 0, 80);
+  for (const char *op : {"CIDFont", "FontSetInit", "StartData", "shfill", "setsmoothness",
+                         "addglyph", "findcolorrendering", "GDBytes"})
+    EXPECT_EQ(all.find(op), std::string::npos) << op;
+}
+
+// Texts of more distinct glyphs than one instance has codes, and memory
+// refused at every allocation of a text in a loaded font: what is written
+// prints, and nothing is left half written.
+TEST(EmbeddedRender, ManyGlyphsAndMemoryFailures) {
+  NEED_DEJAVU();
+  const char *font = ps_font_load(kDejaVu, 0);
+  std::string cyrillic, greek;
+  for (uint32_t c = 0x410; c < 0x450; ++c) cyrillic += utf8(c);
+  for (uint32_t c = 0x391; c < 0x3CA; ++c) if (c != 0x3A2) greek += utf8(c);
+  std::vector<std::string> texts;
+  for (uint32_t base : {0x100u, 0x180u, 0x400u, 0x500u}) {
+    std::string t;
+    for (uint32_t c = base; c < base + 0x80; ++c) if (veldris::fonts::embedded_glyph(*veldris::fonts::find_embedded(font), c)) t += utf8(c);
+    texts.push_back(t);
+  }
+  test::TempDir dir;
+  std::string path = saved(dir, "many.ps", lines_document(font, texts));
+  ASSERT_EQ(test::render_errors(path), "");
+  std::vector<std::string> read = read_back(path)[1];
+  ASSERT_EQ(read.size(), texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(read[i], squeezed(texts[i])) << i;
+
+  auto document = [&] {
+    return lines_document(font, {cyrillic, greek, "ASCII and more: ä ö ü"});
+  };
+  veldris::allocations_made = 0;
+  veldris::allocation_to_fail = 0;
+  document();
+  long requests = veldris::allocations_made;
+  for (long k = 1; k <= requests; ++k) {
+    veldris::allocations_made = 0;
+    veldris::allocation_to_fail = k;
+    std::string written = document();
+    veldris::allocation_to_fail = 0;
+    EXPECT_EQ(test::render_errors_of_text(written), "") << "k " << k;
+  }
+}
