@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "ghostscript.h"
 #include "core/buffer.h"
 #include "fonts/embedded.h"
 #include "fonts/sfnts.h"
@@ -239,4 +240,38 @@ TEST(EmbeddedFont, SfntsStringsAreWithinTheLimitAndCutAtBoundaries) {
     hb_face_destroy(face);
     hb_blob_destroy(blob);
   }
+}
+
+// The fuzzer's seeds: small fonts whole and broken.  A font with glyphs of
+// odd length prints them whole.
+TEST(EmbeddedFont, SmallBrokenFonts) {
+  NEED_DEJAVU();
+  std::string dir = VELDRIS_BROKEN_FONTS;
+  struct Case {
+    const char *file;
+    int index;
+    bool loads;
+  } cases[] = {{"small.ttf", 0, true},       {"odd-glyphs.ttf", 0, true},
+               {"one.ttc", 0, true},         {"one.ttc", 1, false},
+               {"bad-index.ttc", 0, false},  {"truncated.ttf", 0, false}};
+  for (const Case &c : cases) {
+    const char *name = ps_font_load((dir + "/" + c.file).c_str(), c.index);
+    EXPECT_EQ(name != nullptr, c.loads) << c.file << " " << c.index;
+    if (!c.loads) EXPECT_EQ(ps_error, PS_ERR_FONT_UNREADABLE) << c.file;
+  }
+  const char *odd = ps_font_load((dir + "/odd-glyphs.ttf").c_str(), 0);
+  ASSERT_NE(odd, nullptr);
+  std::string document = test::whole_document(1, [&] {
+    ps_page_comment(nullptr);
+    ps_font(odd, 40, 0);
+    ps_text(72, 600, 'l', "Ab?A");
+  });
+  test::TempDir tmp;
+  test::write_file(tmp.file("odd.ps"), document);
+  EXPECT_EQ(test::render_errors(tmp.file("odd.ps")), "");
+  std::string text;
+  for (const test::TextRun &run : test::text_runs(tmp.file("odd.ps"))) text += run.text;
+  EXPECT_EQ(text, "Ab?A");
+  for (const std::string &s : sfnts_strings(document.substr(document.find("-E1 <<"))))
+    EXPECT_EQ(s.size() % 2, 1u);
 }

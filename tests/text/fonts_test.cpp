@@ -133,3 +133,21 @@ TEST(Fonts, SelectionBetweenDocumentsLeavesTheNextListsIntact) {
   EXPECT_NE(next.find("\n%%PageFonts: Courier Helvetica \nshowpage\n"), std::string::npos);
   EXPECT_NE(next.find("\n%%DocumentFonts: Courier Helvetica \n"), std::string::npos);
 }
+
+// Fonts from files, in a library built with or without the font libraries:
+// a font that cannot be had is a clear error, nothing written, and the name
+// stays unknown to ps_font.
+TEST(Fonts, LoadingReportsWhatIsMissing) {
+  test::Document document;
+  ps_error = PS_OK;
+  bool built_with = ps_font_load("/nonexistent/font.ttf", 0) == nullptr &&
+                    ps_error == PS_ERR_FONT_UNREADABLE;
+  if (!built_with) {
+    EXPECT_EQ(ps_error, PS_ERR_FONT_UNAVAILABLE);
+    EXPECT_EQ(ps_font_find("DejaVu Sans", nullptr), nullptr);
+    EXPECT_EQ(ps_error, PS_ERR_FONT_UNAVAILABLE);
+  }
+  EXPECT_EQ(ps_font_find("No Such Family Here", nullptr), nullptr);
+  EXPECT_TRUE(ps_error == PS_ERR_FONT_NOT_FOUND || ps_error == PS_ERR_FONT_UNAVAILABLE) << ps_error;
+  EXPECT_EQ(document.take(), "");
+}
