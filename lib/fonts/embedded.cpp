@@ -184,11 +184,25 @@ unsigned embedded_glyph(const EmbeddedFont &font, uint32_t c) {
 bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
                      std::size_t count, Buffer &name, uint8_t *codes) {
   // The page's latest instance holds the glyphs shown in the font on this
-  // page so far; one that the page has lost (a new page, a restore) is
-  // begun afresh.
-  if (font.instance.size() && !page_has(font.instance.c_str())) {
-    for (std::size_t i = 0; i < font.count; ++i) font.code_of[font.glyphs[i] & 0xFFFF] = 0;
-    font.count = 0;
+  // page so far.  When the page has lost it (a new page, a restore), the
+  // next one begins with the glyphs the lost page showed: pages of a
+  // document tend to show the same letters, and an instance that already
+  // has them is not outgrown text after text, each time written anew.
+  // Another document begins with nothing.
+  bool same_document = font.document == document_number();
+  font.document = document_number();
+  if (font.count && (!same_document || !page_has(font.instance.c_str()))) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < font.count; ++i) {
+      font.code_of[font.glyphs[i]] = 0;
+      if (!font.used[i] || !same_document) continue;
+      font.glyphs[kept] = font.glyphs[i];
+      font.chars[kept] = font.chars[i];
+      font.used[kept] = false;
+      font.code_of[font.glyphs[kept]] = static_cast<uint8_t>(kept + 1);
+      ++kept;
+    }
+    font.count = kept;
     font.instance.clear();
   }
   std::size_t before = font.count;
@@ -204,6 +218,7 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
       }
       font.glyphs[font.count] = g;
       font.chars[font.count] = chars[i];
+      font.used[font.count] = false;
       font.code_of[g] = static_cast<uint8_t>(++font.count);
     }
     if (!full) break;
@@ -241,7 +256,10 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
     font.instance.append(instance->c_str());
   }
   name.push('/').append(font.instance.c_str());
-  for (std::size_t i = 0; i < count; ++i) codes[i] = font.code_of[glyphs[i] & 0xFFFF];
+  for (std::size_t i = 0; i < count; ++i) {
+    codes[i] = font.code_of[glyphs[i] & 0xFFFF];
+    if (codes[i]) font.used[codes[i] - 1] = true;
+  }
   return true;
 }
 

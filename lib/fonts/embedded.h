@@ -34,9 +34,11 @@ struct EmbeddedFont {
   Buffer instance;
   unsigned glyphs[255];
   uint32_t chars[255];
+  bool used[255];  // shown on the page of the instance
   std::size_t count;
   uint8_t *code_of;
-  unsigned serial;  // instances made, for names unique in a document
+  unsigned serial;    // instances made, for names unique in a document
+  unsigned long document;  // the document of the instance
 };
 
 // Whether any font was loaded; until one is, the text calls ask nothing

@@ -267,6 +267,32 @@ TEST(EmbeddedRender, SubsetSizeAndLevel) {
   double share = static_cast<double>(with.size() - without.size()) /
                  static_cast<double>(test::read_file(kDejaVu).size());
   EXPECT_LT(share, 0.05) << with.size() - without.size() << " bytes";
+  // Pages of the same texts: the first outgrows its instances text after
+  // text, the later ones begin with the glyphs of the page before.  A new
+  // document begins afresh.
+  auto pages = [&] {
+    return test::whole_document(1, [&] {
+      for (int page = 0; page < 4; ++page) {
+        ps_page_comment(nullptr);
+        ps_font(font, 11, 0);
+        for (int line = 0; line < 12; ++line) ps_text(36, 750 - 18 * line, 'l', kTexts[(page + line) % 6]);
+        if (page < 3) ps_end_page();
+      }
+    });
+  };
+  for (int run = 0; run < 2; ++run) {
+    std::string document = pages();
+    std::vector<int> instances;
+    for (std::size_t at = document.find("%%Page:"); at != std::string::npos;
+         at = document.find("%%Page:", at + 1)) {
+      std::size_t end = document.find("%%Page:", at + 1);
+      std::string page = document.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      int n = 0;
+      for (std::size_t k = page.find("font DejaVuSans-E"); k != std::string::npos; k = page.find("font DejaVuSans-E", k + 1)) ++n;
+      instances.push_back(n);
+    }
+    EXPECT_EQ(instances, (std::vector<int>{6, 1, 1, 1})) << "run " << run;
+  }
   std::string all = lines_document(font, std::vector<std::string>(std::begin(kTexts), std::end(kTexts)));
   for (std::size_t i = 0; i < all.size(); ++i)
     ASSERT_TRUE(all[i] == '\n' || all[i] == '\t' || all[i] == '\x04' || (all[i] >= ' ' && all[i] < 0x7f)) << static_cast<int>(all[i]) << all.substr(i > 40 ? i - 40 : 0, 80);
