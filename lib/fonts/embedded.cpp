@@ -181,6 +181,40 @@ unsigned embedded_glyph(const EmbeddedFont &font, uint32_t c) {
   return 0;
 }
 
+long embedded_advance(const EmbeddedFont &font, unsigned glyph) {
+#ifdef VELDRIS_HAVE_HARFBUZZ
+  return hb_font_get_glyph_h_advance(static_cast<hb_font_t *>(font.font), glyph);
+#else
+  (void)font;
+  (void)glyph;
+  return 0;
+#endif
+}
+
+void embedded_metrics(const EmbeddedFont &font, int out[4]) {
+  out[0] = out[1] = out[2] = out[3] = 0;
+#ifdef VELDRIS_HAVE_HARFBUZZ
+  hb_font_t *f = static_cast<hb_font_t *>(font.font);
+  const hb_ot_metrics_tag_t tags[4] = {HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER,
+                                       HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER,
+                                       HB_OT_METRICS_TAG_CAP_HEIGHT, HB_OT_METRICS_TAG_X_HEIGHT};
+  for (int i = 0; i < 4; ++i) {
+    hb_position_t value = 0;
+    if (hb_ot_metrics_get_position(f, tags[i], &value)) out[i] = value;
+  }
+  // Fonts without the heights in their OS/2 table: the tops of "H" and "x".
+  for (int i = 2; i < 4; ++i) {
+    hb_codepoint_t glyph;
+    hb_glyph_extents_t extents;
+    if (!out[i] && hb_font_get_nominal_glyph(f, i == 2 ? 'H' : 'x', &glyph) &&
+        hb_font_get_glyph_extents(f, glyph, &extents))
+      out[i] = extents.y_bearing;
+  }
+#else
+  (void)font;
+#endif
+}
+
 bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
                      std::size_t count, Buffer &name, uint8_t *codes) {
   // The page's latest instance holds the glyphs shown in the font on this

@@ -55,6 +55,13 @@ bool define_embedded_name(EmbeddedFont &font);
 // The glyph that shows c in the font, 0 when it has none.
 unsigned embedded_glyph(const EmbeddedFont &font, uint32_t c);
 
+// The advance of glyph, in the font's units.
+long embedded_advance(const EmbeddedFont &font, unsigned glyph);
+
+// The font-wide metrics in the font's units: ascender, descender, cap
+// height, x-height.
+void embedded_metrics(const EmbeddedFont &font, int out[4]);
+
 // The instance of the font that shows glyphs[0..count) (each with the
 // character it shows), defined on the page before this: its name "/name-E3"
 // goes to name, the code of each glyph to codes.  False when it cannot be

@@ -1,6 +1,7 @@
 // The standard fonts by name, and their font-wide metrics.
 #include <cstring>
 
+#include "fonts/embedded.h"
 #include "fonts/font_tables.h"
 #include "veldris.h"
 
@@ -26,6 +27,20 @@ const FontRecord *find_font(const char *name) {
 extern "C" {
 
 int ps_font_metrics(const char *name, double size, ps_metrics *out) {
+  // A loaded font: from its own tables.
+  if (veldris::fonts::fonts_loaded && out)
+    if (veldris::fonts::EmbeddedFont *loaded = veldris::fonts::find_embedded(name)) {
+      int m[4];
+      veldris::fonts::embedded_metrics(*loaded, m);
+      double scale = size / loaded->units;
+      out->ascent = m[0] * scale;
+      out->descent = m[1] * scale;
+      out->cap_height = m[2] * scale;
+      out->x_height = m[3] * scale;
+      for (int i = 0; i < 4; ++i) out->bbox[i] = loaded->bbox[i] * scale;
+      ps_error = PS_OK;
+      return 1;
+    }
   const veldris::fonts::FontRecord *font = veldris::fonts::find_font(name);
   if (!font || !out) {
     ps_error = PS_ERR_ARGUMENT;

@@ -13,13 +13,6 @@ namespace veldris {
 
 namespace {
 
-// Characters that show nothing when the font has no glyph for them:
-// controls and the invisible format characters.
-bool ignorable(uint32_t c) {
-  return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
-}
-
 // Heap room for a long text's glyphs, given back at the end of the call.
 template <class T>
 struct Room {
@@ -43,21 +36,9 @@ bool prepare_embedded_text(fonts::EmbeddedFont &font, const char *text, std::siz
   Room<uint32_t> chars(length);
   Room<uint8_t> codes(length);
   if (!glyphs.data || !chars.data || !codes.data) return false;
-  // A character the font lacks is shown as the replacement character, or a
-  // question mark, and counted.
-  unsigned replacement = fonts::embedded_glyph(font, 0xFFFD);
-  uint32_t replacement_char = 0xFFFD;
-  if (!replacement) replacement = fonts::embedded_glyph(font, '?'), replacement_char = '?';
   std::size_t count = 0;
   long replaced = 0;
-  for_each_char(text, length, [&](uint32_t c) {
-    unsigned glyph = fonts::embedded_glyph(font, c);
-    if (!glyph) {
-      if (ignorable(c)) return;
-      glyph = replacement;
-      c = replacement_char;
-      ++replaced;
-    }
+  for_each_glyph(font, text, length, replaced, [&](unsigned glyph, uint32_t c) {
     glyphs.data[count] = glyph;
     chars.data[count++] = c;
   });

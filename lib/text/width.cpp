@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "fonts/embedded.h"
+#include "text/embedded_text.h"
 #include "text/glyph_map.h"
 #include "text/text_line.h"
 #include "veldris.h"
@@ -12,6 +14,15 @@ using namespace veldris;
 extern "C" {
 
 double ps_text_width(const char *name, double size, const char *text) {
+  // A loaded font: the advances of its own glyphs.
+  if (fonts::fonts_loaded && text && std::isfinite(size))
+    if (fonts::EmbeddedFont *loaded = fonts::find_embedded(name)) {
+      long replaced = 0, total = 0;
+      for_each_glyph(*loaded, text, std::strlen(text), replaced,
+                     [&](unsigned glyph, uint32_t) { total += fonts::embedded_advance(*loaded, glyph); });
+      ps_error = PS_OK;
+      return static_cast<double>(total) * size / loaded->units;
+    }
   const fonts::FontRecord *font = fonts::find_font(name);
   if (!font || !text || !std::isfinite(size)) {
     ps_error = PS_ERR_ARGUMENT;

@@ -338,3 +338,36 @@ TEST(EmbeddedRender, ManyGlyphsAndMemoryFailures) {
     EXPECT_EQ(test::render_errors_of_text(written), "") << "k " << k;
   }
 }
+
+// The host's widths of texts in a loaded font are the interpreter's, and
+// its metrics are the font's own.
+TEST(EmbeddedRender, WidthsAndMetrics) {
+  NEED_DEJAVU();
+  const char *font = ps_font_load(kDejaVu, 0);
+  std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
+  texts.push_back("lacks \xe4\xb8\xad and \x01 a control");
+  std::vector<double> widths;
+  std::string document = test::whole_document(0, [&] {
+    ps_text(0, 100, 'l', "");  // where the texts start
+    ps_font(font, 1000, 0);
+    for (const std::string &text : texts) {
+      ps_text(0, 100, 'l', text.c_str());
+      widths.push_back(ps_text_width(font, 1000, text.c_str()));
+    }
+  });
+  test::TempDir dir;
+  std::vector<double> ends = test::shown_line_ends(saved(dir, "widths.ps", document));
+  ASSERT_EQ(ends.size(), texts.size() + 1);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    EXPECT_NEAR(ends[i + 1] - ends[0], widths[i], 0.01) << texts[i];
+  ps_metrics m;
+  ASSERT_EQ(ps_font_metrics(font, 10, &m), 1);
+  // DejaVu Sans: 2048 units, ascender 1901, descender -483, cap height
+  // 1493, x-height 1120.
+  EXPECT_NEAR(m.ascent, 10 * 1901 / 2048.0, 1e-9);
+  EXPECT_NEAR(m.descent, -10 * 483 / 2048.0, 1e-9);
+  EXPECT_NEAR(m.cap_height, 10 * 1493 / 2048.0, 1e-9);
+  EXPECT_NEAR(m.x_height, 10 * 1120 / 2048.0, 1e-9);
+  EXPECT_LT(m.bbox[0], 0);
+  EXPECT_GT(m.bbox[3], m.ascent * 0.9);
+}
