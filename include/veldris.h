@@ -884,7 +884,9 @@ VELDRIS_API int ps_font_metrics(const char *name, double size, ps_metrics *out);
  * that uses it carries a subset of the glyphs it shows, defined before the
  * text that first needs them, so that any page prints alone.  The glyph
  * names and a table of characters let readers of the document get the
- * text back.  Loaded fonts stay for the life of the program.
+ * text back; ps_text_width and ps_font_metrics measure it from its own
+ * tables.  ps_paragraph in a loaded font is refused with PS_ERR_ARGUMENT.
+ * Loaded fonts stay for the life of the program.
  * ------------------------------------------------------------------------ */
 
 /* Loads the font at index (0 for a single font; the font's place in a

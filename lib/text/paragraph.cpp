@@ -5,6 +5,7 @@
 #include "core/literal.h"
 #include "core/number_format.h"
 #include "core/run.h"
+#include "fonts/embedded.h"
 #include "text/fonts.h"
 #include "text/text_line.h"
 
@@ -21,6 +22,13 @@ void ps_paragraph(const char *name, double size, double height, double x, double
   if (missing(text) || !valid_font_name(name) ||
       !finite({size, height, x, y, leading, right}))
     return;
+  // The paragraph procedures find the blanks of a line by the code of the
+  // blank, which a loaded font's instances do not keep: such a paragraph
+  // is refused rather than set wrong.
+  if (fonts::fonts_loaded && fonts::find_embedded(name)) {
+    ps_error = PS_ERR_ARGUMENT;
+    return;
+  }
   // The font is the one ps_font selects, and it must be usable before
   // anything is written; a leading of 0 is the font's height.
   double font_high = font_height(size, height);

@@ -371,3 +371,32 @@ TEST(EmbeddedRender, WidthsAndMetrics) {
   EXPECT_LT(m.bbox[0], 0);
   EXPECT_GT(m.bbox[3], m.ascent * 0.9);
 }
+
+// A listing prints in a loaded font as ps_text does; a paragraph in one is
+// refused, nothing written, until the paragraph procedures can find its
+// blanks.
+TEST(EmbeddedRender, ListingsAndParagraphs) {
+  NEED_DEJAVU();
+  const char *font = ps_font_load(kDejaVu, 0);
+  std::string refused;
+  std::string document = test::whole_document(1, [&] {
+    ps_page_comment(nullptr);
+    ps_lp_init(8.5, 11, 1);
+    ps_font(font, 10, 0);
+    ps_lp_print('l', kTexts[2]);
+    ps_lp_print('l', kTexts[3]);
+    test::captured += "%mark\n";
+    ps_error = PS_OK;
+    ps_paragraph(font, 12, 0, 72, 400, 0, 400, 'j', kTexts[0]);
+    EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
+    refused = test::captured.substr(test::captured.find("%mark\n") + 6);
+  });
+  EXPECT_EQ(refused, "");
+  test::TempDir dir;
+  std::string path = saved(dir, "listing.ps", document);
+  ASSERT_EQ(test::render_errors(path), "");
+  std::vector<std::string> read = read_back(path)[1];
+  ASSERT_GE(read.size(), 2u);
+  EXPECT_EQ(read[read.size() - 2], squeezed(kTexts[2]));
+  EXPECT_EQ(read[read.size() - 1], squeezed(kTexts[3]));
+}
