@@ -400,3 +400,50 @@ TEST(EmbeddedRender, ListingsAndParagraphs) {
   EXPECT_EQ(read[read.size() - 2], squeezed(kTexts[2]));
   EXPECT_EQ(read[read.size() - 1], squeezed(kTexts[3]));
 }
+
+// Every form of placement, and ps_show and ps_charpath, in a loaded font:
+// each prints and reads back, centred and right-aligned texts where they
+// were put.
+TEST(EmbeddedRender, EveryTextCall) {
+  NEED_DEJAVU();
+  const char *font = ps_font_load(kDejaVu, 0);
+  const char *text = kTexts[3];
+  double width = ps_text_width(font, 12, text);
+  std::string document = test::whole_document(1, [&] {
+    ps_page_comment(nullptr);
+    ps_font(font, 12, 0);
+    ps_text(300, 700, 'c', text);
+    ps_text(560, 670, 'r', text);
+    ps_text_fit(36, 640, 'l', 200, text);
+    ps_text_rot(300, 400, 'l', 90, text);
+    ps_text_rotfit(100, 300, 'c', 150, 30, text);
+    ps_moveto(36, 610);
+    ps_show(text);
+    ps_newpath();
+    ps_moveto(36, 580);
+    ps_charpath(text, 0);
+    ps_fill();
+  });
+  test::TempDir dir;
+  std::string path = saved(dir, "calls.ps", document);
+  ASSERT_EQ(test::render_errors(path), "");
+  std::vector<test::TextRun> runs = test::text_runs(path);
+  std::map<int, std::string> lines;
+  std::map<int, std::pair<double, double>> ends;
+  for (const test::TextRun &run : runs) {
+    int y = static_cast<int>(run.y0);
+    if (run.y0 != run.y1) continue;  // the turned ones
+    lines[y] += run.text;
+    if (!ends.count(y)) ends[y] = {run.x0, run.x1};
+    ends[y].second = run.x1;
+  }
+  for (int y : {700, 670, 640, 610}) EXPECT_EQ(squeezed(lines[y]), squeezed(text)) << y;
+  EXPECT_NEAR((ends[700].first + ends[700].second) / 2, 300, 2);
+  EXPECT_NEAR(ends[670].second, 560, 2);
+  EXPECT_NEAR(ends[670].second - ends[670].first, width, 2);
+  EXPECT_LE(ends[640].second - ends[640].first, 201);
+  std::string turned;
+  for (const test::TextRun &run : runs)
+    if (run.y0 != run.y1) turned += run.text;
+  EXPECT_EQ(squeezed(turned), squeezed(text) + squeezed(text));
+}
