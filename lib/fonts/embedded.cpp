@@ -22,11 +22,16 @@
 namespace veldris {
 namespace fonts {
 
-bool fonts_loaded = false;
+VELDRIS_THREAD_LOCAL bool fonts_loaded = false;
 
 namespace {
 
-EmbeddedFont *loaded = nullptr;
+VELDRIS_THREAD_LOCAL EmbeddedFont *loaded = nullptr;
+
+// Gives the thread's fonts back at its end.
+struct Release {
+  ~Release() { unload_fonts(); }
+};
 
 #ifdef VELDRIS_HAVE_HARFBUZZ
 hb_face_t *face_of(const EmbeddedFont &font) { return static_cast<hb_face_t *>(font.face); }
@@ -148,6 +153,8 @@ const char *load(const char *path, int index) {
     ps_error = PS_ERR_FONT_UNREADABLE;
     return nullptr;
   }
+  static thread_local Release release;
+  (void)release;
   font->next = loaded;
   loaded = font;
   fonts_loaded = true;

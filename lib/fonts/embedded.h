@@ -1,6 +1,7 @@
 // Fonts loaded from files, embedded in the documents as subsets.
 //
-// A loaded font has a name that ps_font selects as it selects a standard
+// Fonts are the loading thread's, as all the library's state: another
+// thread loads its own.  A loaded font has a name that ps_font selects as it selects a standard
 // font.  On each page that selects it, the name is defined as a font of
 // .notdef alone, so that the selection is valid PostScript; the texts are
 // shown in instances of the font, each a Type 42 subset of the glyphs the
@@ -13,6 +14,7 @@
 #include <cstdint>
 
 #include "core/buffer.h"
+#include "veldris.h"
 
 namespace veldris {
 namespace fonts {
@@ -41,9 +43,9 @@ struct EmbeddedFont {
   unsigned long document;  // the document of the instance
 };
 
-// Whether any font was loaded; until one is, the text calls ask nothing
-// more.
-extern bool fonts_loaded;
+// Whether the thread loaded any font; until it does, the text calls ask
+// nothing more.
+extern VELDRIS_THREAD_LOCAL bool fonts_loaded;
 
 // The loaded font of that name, or nullptr.
 EmbeddedFont *find_embedded(const char *name);
@@ -78,7 +80,7 @@ bool put_type42(Buffer &out, const EmbeddedFont &font, const char *name,
                 const unsigned *glyphs, const uint32_t *chars, std::size_t count,
                 bool hinting);
 
-// Gives back every loaded font (the library's memory is checked empty).
+// Gives back every font the thread loaded (done at the thread's end).
 void unload_fonts();
 
 }  // namespace fonts

@@ -2,11 +2,12 @@
 #include "fonts/sfnts.h"
 
 #include "core/memory.h"
+#include "veldris.h"
 
 namespace veldris {
 namespace fonts {
 
-std::size_t sfnts_limit_for_tests = 0;
+VELDRIS_THREAD_LOCAL std::size_t sfnts_limit_for_tests = 0;
 
 namespace {
 

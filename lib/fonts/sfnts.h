@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/buffer.h"
+#include "veldris.h"
 
 namespace veldris {
 namespace fonts {
@@ -29,7 +30,7 @@ constexpr uint32_t tag(const char (&name)[5]) {
 // each string holds an even number of bytes of the font and one 00 byte.
 constexpr std::size_t kSfntsLimit = 65534;
 // For tests, a smaller limit (0: kSfntsLimit), so that splitting shows.
-extern std::size_t sfnts_limit_for_tests;
+extern VELDRIS_THREAD_LOCAL std::size_t sfnts_limit_for_tests;
 
 // Appends "[<...> <...> ...]" to out: the font made of the tables that a
 // Type 42 font uses, each glyph padded to an even length, "loca" rewritten

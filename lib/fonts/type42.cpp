@@ -12,6 +12,7 @@
 namespace veldris {
 namespace fonts {
 
+#ifdef VELDRIS_HAVE_HARFBUZZ
 namespace {
 
 const char kHex[] = "0123456789ABCDEF";
@@ -53,6 +54,7 @@ void put_units(Buffer &out, int value, unsigned units) {
 }
 
 }  // namespace
+#endif
 
 bool put_type42(Buffer &out, const EmbeddedFont &font, const char *name,
                 const unsigned *glyphs, const uint32_t *chars, std::size_t count,
