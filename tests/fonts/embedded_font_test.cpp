@@ -12,20 +12,13 @@
 #include "core/buffer.h"
 #include "fonts/embedded.h"
 #include "fonts/sfnts.h"
+#include "dejavu.h"
 #include "process.h"
 #include "veldris.h"
 
 namespace {
 
-const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// Skips a test when the font or the library's support for it is missing.
-#define NEED_DEJAVU()                                                                   \
-  do {                                                                                  \
-    if (test::read_file(kDejaVu).empty()) GTEST_SKIP() << "fonts-dejavu-core missing"; \
-    if (!ps_font_load(kDejaVu, 0) && ps_error == PS_ERR_FONT_UNAVAILABLE)               \
-      GTEST_SKIP() << "built without HarfBuzz";                                         \
-  } while (0)
+using test::kDejaVu;
 
 uint32_t get32(const std::string &s, std::size_t at) {
   return static_cast<uint32_t>(static_cast<uint8_t>(s[at]) << 24 | static_cast<uint8_t>(s[at + 1]) << 16 |

@@ -15,19 +15,13 @@
 #include "fonts/embedded.h"
 #include "fonts/sfnts.h"
 #include "ghostscript.h"
+#include "dejavu.h"
 #include "process.h"
 #include "veldris.h"
 
 namespace {
 
-const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-#define NEED_DEJAVU()                                                                   \
-  do {                                                                                  \
-    if (test::read_file(kDejaVu).empty()) GTEST_SKIP() << "fonts-dejavu-core missing"; \
-    if (!ps_font_load(kDejaVu, 0) && ps_error == PS_ERR_FONT_UNAVAILABLE)               \
-      GTEST_SKIP() << "built without HarfBuzz";                                         \
-  } while (0)
+using test::kDejaVu;
 
 // Texts of the scripts DejaVu Sans holds that need no shaping.
 const char *const kTexts[] = {
