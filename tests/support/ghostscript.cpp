@@ -108,6 +108,29 @@ bool Raster::black(double x, double y) const {
   return bits[static_cast<std::size_t>(row * stride + column / 8)] & (0x80 >> (column % 8));
 }
 
+namespace {
+
+// The numbers of a binary PNM header from at: each after white space or
+// comment lines, the last followed by the one white space before the
+// samples, where at is left.  False when the header ends early.
+bool pnm_numbers(const std::string &data, std::size_t &at, int *values, int count) {
+  for (int i = 0; i < count; ++i) {
+    for (;;) {
+      while (at < data.size() && std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+      if (at >= data.size() || data[at] != '#') break;
+      at = data.find('\n', at);
+    }
+    if (at >= data.size() || !std::isdigit(static_cast<unsigned char>(data[at]))) return false;
+    values[i] = 0;
+    while (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at])))
+      values[i] = values[i] * 10 + (data[at++] - '0');
+  }
+  ++at;
+  return at <= data.size();
+}
+
+}  // namespace
+
 Raster raster(const std::string &path, int dpi, const std::vector<std::string> &extra) {
   TempDir dir;
   std::vector<std::string> args = {"-r" + std::to_string(dpi), "-dFirstPage=1", "-dLastPage=1",
@@ -117,26 +140,12 @@ Raster raster(const std::string &path, int dpi, const std::vector<std::string> &
   std::string data = read_file(dir.file("page.pbm"));
   Raster image;
   image.dpi = dpi;
-  // "P4", then width and height, each after white space or a comment line.
+  // "P4", then width and height.
   std::size_t at = 2;
-  auto next_number = [&]() {
-    for (;;) {
-      while (at < data.size() && std::isspace(static_cast<unsigned char>(data[at]))) ++at;
-      if (at < data.size() && data[at] == '#') {
-        at = data.find('\n', at);
-        continue;
-      }
-      break;
-    }
-    int value = 0;
-    while (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at])))
-      value = value * 10 + (data[at++] - '0');
-    return value;
-  };
-  if (data.rfind("P4", 0) != 0) return image;
-  image.width = next_number();
-  image.height = next_number();
-  ++at;  // the single white space before the bits
+  int size[2] = {};
+  if (data.rfind("P4", 0) != 0 || !pnm_numbers(data, at, size, 2)) return image;
+  image.width = size[0];
+  image.height = size[1];
   image.bits.assign(data.begin() + static_cast<std::ptrdiff_t>(std::min(at, data.size())),
                     data.end());
   if (image.bits.size() < static_cast<std::size_t>((image.width + 7) / 8 * image.height))
@@ -191,26 +200,12 @@ Pixels pixels(const std::string &path, int dpi, bool cmyk, const std::vector<std
     }
     at = end + 7;
   } else {
-    if (data.rfind("P6", 0) != 0) return image;
-    // Width, height and the largest value, each after white space or a
-    // comment line, then one white space.
+    // "P6", then width, height and the largest value.
     at = 2;
     int values[3] = {};
-    for (int &value : values) {
-      for (;;) {
-        while (at < data.size() && std::isspace(static_cast<unsigned char>(data[at]))) ++at;
-        if (at < data.size() && data[at] == '#') {
-          at = data.find('\n', at);
-          continue;
-        }
-        break;
-      }
-      while (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at])))
-        value = value * 10 + (data[at++] - '0');
-    }
+    if (data.rfind("P6", 0) != 0 || !pnm_numbers(data, at, values, 3)) return image;
     image.width = values[0];
     image.height = values[1];
-    ++at;
   }
   image.data.assign(data.begin() + static_cast<std::ptrdiff_t>(std::min(at, data.size())),
                     data.end());
