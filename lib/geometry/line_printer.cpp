@@ -1,12 +1,19 @@
 // The line-printer mode: lines of text flowing down the text area of the
 // page, a new page when the position passes the bottom.
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "core/emitter.h"
+#include "core/literal.h"
 #include "core/number_format.h"
+#include "core/page_resources.h"
 #include "core/page_setup.h"
+#include "core/run.h"
 #include "geometry/orientation.h"
+#include "text/embedded_text.h"
 #include "text/fonts.h"
+#include "text/text_line.h"
 
 using namespace veldris;
 
@@ -28,6 +35,134 @@ void write_page_setup() {
   double long_side = std::max(lp.page_width, lp.page_height);
   write_page_geometry(ps_state.orientation == 2 ? short_side : long_side);
   reselect_font();
+}
+
+// Compact lines.  A listing is mostly lines that stand one leading below
+// the line before, at the same x: the interpreter can keep that position
+// and the step itself.  The first line of a run of them names its place
+// and the step, "(text) x y step N"; each following one is "(text) n".
+// The record below is what the interpreter was last told, so that "n" is
+// written only when it lands where the line belongs.
+struct Compact {
+  bool on = false;
+  bool known = false;       // the interpreter holds a position and step
+  double x = 0, y = 0;      // the baseline of the line written last
+  double step = 0;          // the signed distance to the next baseline
+  unsigned version = 0;     // of the page's definitions, when told
+  long pages = 0;           // pages ended, when told
+};
+VELDRIS_THREAD_LOCAL Compact compact;
+
+// The procedures: the position and step kept in the current dictionary, the
+// text shown as "l" shows it, leaving the graphics state as it was.
+const char kCompactProcedures[] =
+    "/N {/lpd exch def /lpy exch def /lpx exch def gs lpx lpy m show gr} bind def\n"
+    "/n {/lpy lpy lpd add def gs lpx lpy m show gr} bind def";
+
+// A position at the current precision, as a whole number when that is what
+// it would be written as; at has number_room() + 1 bytes.
+char *put_position(char *at, double value) {
+  double written = as_written(value);
+  if (written == std::floor(written) && std::fabs(written) < 1e15) {
+    at = put_int(at, static_cast<long long>(written));
+    *at++ = ' ';
+    return at;
+  }
+  return put_operands(at, &value, 1);
+}
+
+// The step is summed by the interpreter line after line: written to the
+// nearest millionth when it is not whole, whatever the precision, so that
+// a page of lines does not drift from where the mode counts them.
+char *put_step(char *at, double step) {
+  double whole = std::round(step);
+  if (std::fabs(step - whole) < 5e-7 && std::fabs(whole) < 1e15) {
+    at = put_int(at, static_cast<long long>(whole));
+    *at++ = ' ';
+    return at;
+  }
+  return put_numbers(at, &step, 1, std::max(6, static_cast<int>(ps_state.precision)));
+}
+
+// Whether the interpreter's position, moved by one step, is the line's.
+bool follows(double x, double y, double step) {
+  const Compact &c = compact;
+  return c.known && c.x == x && c.y + c.step == y && c.step == step &&
+         c.version == page_resources_version() && c.pages == ps_state.page_count;
+}
+
+// Writes the line at (x, y) in the compact form; false when it was not
+// written (the caller then writes it as any text).
+bool print_compact(double x, double y, double step, const char *text) {
+  Compact &c = compact;
+  // A page the mode began owes its set-up (its page comment among it)
+  // before its first token: written first, so that the record below is of
+  // the page the line goes on.
+  if (owed_page_setup && ps_state.is_open == 1) write_owed_page_setup();
+  if (ps_state.is_open != 1 || !finite({x, y, step})) return false;
+  bool next = follows(x, y, step);
+  if (!next && page_needs("line printer: compact lines")) {
+    // A refused write is the error word's to tell; the document goes on as
+    // if it had been taken, as everywhere in the library.
+    Line definition;
+    definition->append(kCompactProcedures);
+    emit_line(*definition);
+  }
+  std::size_t length = std::strlen(text);
+  auto nothing = [](Buffer &) {};
+  // After the literal and its blank.
+  auto after = [&](Buffer &line) {
+    if (next) {
+      line.push('n');
+      return;
+    }
+    char *at = line.room(3 * (number_room() + 1) + 2);
+    if (!at) return;
+    char *end = put_step(put_position(put_position(at, x), y), step);
+    *end++ = 'N';
+    line.commit(static_cast<std::size_t>(end - at));
+  };
+  int written;
+  if (fonts::EmbeddedFont *font = current_embedded_font()) {
+    written = write_embedded_line(*font, text, length, nothing, after);
+  } else if (char *at = line_in_block(literal_room(length) + 3 * (number_room() + 1) + 3)) {
+    // ASCII, the usual text, goes straight into the output block; the
+    // literal tells whether the text goes beyond ASCII, which is then
+    // written the other way.
+    bool beyond = false;
+    char *end = put_literal(at, text, length, &beyond);
+    if (beyond && !ps_state.text_bytes) {
+      written = write_text_line(text, length, nothing, after);
+    } else {
+      // The literal's own blank separates it from what follows.
+      if (next) {
+        *end++ = 'n';
+      } else {
+        end = put_step(put_position(put_position(end, x), y), step);
+        *end++ = 'N';
+      }
+      written = stored_line(end);
+    }
+  } else if (maps_text(text, length)) {
+    written = write_text_line(text, length, nothing, after);
+  } else {
+    Line line;
+    put_literal(*line, text);
+    after(*line);
+    written = emit_line(*line);
+  }
+  if (!written && ps_error != PS_ERR_WRITE) {
+    // Refused, nothing written, as ps_text would have it: the interpreter
+    // holds what it held.
+    return true;
+  }
+  c.known = true;
+  c.x = x;
+  c.y = y;
+  c.step = step;
+  c.version = page_resources_version();
+  c.pages = ps_state.page_count;
+  return true;
 }
 
 }  // namespace
@@ -119,11 +254,23 @@ void ps_lp_set_position(double x, double y) {
   if (ps_state.is_open) owe_page_setup(write_page_setup);
 }
 
+void ps_lp_set_compact(int on) {
+  compact.on = on != 0;
+  compact.known = false;
+}
+
 void ps_lp_print(int align, const char *text) {
   if (missing(text)) return;
   ps_lp_state_t &lp = ps_lp_state;
-  ps_text(lp.x, lp.y, align, text);
-  ps_lp_set_position(lp.x, inverted() ? lp.y + lp.leading : lp.y - lp.leading);
+  double step = inverted() ? lp.leading : -lp.leading;
+  // Lines in a repeat loop's body are shown as often as the printer runs
+  // it: each names its place.
+  bool compact_line = compact.on && align == 'l' && ps_state.loop_depth == 0;
+  if (!compact_line || !print_compact(lp.x, lp.y, step, text)) {
+    compact.known = false;
+    ps_text(lp.x, lp.y, align, text);
+  }
+  ps_lp_set_position(lp.x, lp.y + step);
 }
 
 void ps_lp_form_feed(void) {

@@ -189,6 +189,7 @@ void run(Input &in) {
     case 53: {
       t1 = in.text();
       int lines = in.byte();
+      ps_lp_set_compact(lines & 1);
       for (int i = 0; i < lines; ++i) ps_lp_print(in.small(), in.maybe(t1));
       break;
     }
@@ -307,6 +308,7 @@ int run_through_ghostscript(const uint8_t *data, size_t size) {
   ps_end(static_cast<int>(choices.below(2)));
   ps_set_writer(nullptr);
   ps_set_precision(3);
+  ps_lp_set_compact(0);
   ps_set_output(nullptr);
 
   char path[] = "/tmp/veldris-fuzz-XXXXXX";
@@ -361,6 +363,7 @@ void write_calls(const uint8_t *data, size_t size, bool leave_open) {
   ps_set_printer_safe(0);
   ps_set_language_level(2);
   ps_set_tiling_patterns(0);
+  ps_lp_set_compact(0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "capture.h"
 #include "process.h"
@@ -189,4 +190,107 @@ TEST(LinePrinter, EveryPageItBeginsSetsItselfUp) {
     EXPECT_EQ(end.find("%%Page:"), std::string::npos) << c.name;
     EXPECT_NE(end.find("showpage\n%%Trailer\n%%Pages: 2\n"), std::string::npos) << c.name;
   }
+}
+
+// Compact lines: "n" only where the interpreter's kept position, moved by
+// its step, is the line's; any other line names its place.
+TEST(LinePrinter, CompactLinesNameTheirPlaceOnlyWhenTheyMust) {
+  const std::string procedures =
+      "/N {/lpd exch def /lpy exch def /lpx exch def gs lpx lpy m show gr} bind def\n"
+      "/n {/lpy lpy lpd add def gs lpx lpy m show gr} bind def\n";
+  struct Case {
+    const char *name;
+    void (*steps)();
+    std::string written;                // exactly, or else
+    std::vector<std::string> contains;  // these, in this order
+  };
+  const Case cases[] = {
+      {"a run of lines", [] {
+         ps_lp_print('l', "a");
+         ps_lp_print('l', "b(c)");
+         ps_lp_print('l', "");
+       },
+       procedures + "(a) 72 708 -12 N\n(b\\(c\\)) n\n() n\n"},
+      {"another alignment, a move, a new leading", [] {
+         ps_lp_print('l', "a");
+         ps_lp_print('r', "b");
+         ps_lp_print('l', "c");
+         ps_lp_set_position(100, 500);
+         ps_lp_print('l', "d");
+         ps_lp_set_leading(0.25);
+         ps_lp_print('l', "e");
+         ps_lp_print('l', "f");
+       },
+       procedures + "(a) 72 708 -12 N\n(b)  72.000 696.000 r \n(c) 72 684 -12 N\n"
+                    "(d) 100 500 -12 N\n(e) 100 488 -18 N\n(f) n\n"},
+      {"a leading of no whole points, at precision 1", [] {
+         ps_set_precision(1);
+         ps_lp_set_leading(0.15);
+         ps_lp_print('l', "a");
+         ps_lp_print('l', "b");
+         ps_set_precision(3);
+       },
+       procedures + "(a) 72 708 -10.800000 N\n(b) n\n"},
+      {"a text beyond ASCII keeps the run", [] {
+         ps_lp_print('l', "a");
+         ps_lp_print('l', "\xc3\xa9");
+         ps_lp_print('l', "b");
+       },
+       "",
+       // The text goes in the font that shows it, and the run goes on.
+       {"(a) 72 708 -12 N\n", ") n setfont\n(b) n\n"}},
+      {"a save and restore", [] {
+         ps_lp_print('l', "a");
+         ps_save();
+         ps_lp_print('l', "b");
+         ps_restore();
+         ps_lp_print('l', "c");
+       },
+       procedures + "(a) 72 708 -12 N\nsave\n(b) n\nrestore\n(c) 72 684 -12 N\n"},
+      {"a repeat loop", [] {
+         ps_lp_print('l', "a");
+         ps_repeat(0, 0, 2, 0, 0, 0, 1, 1);
+         ps_lp_print('l', "b");
+         ps_end_repeat();
+         ps_lp_print('l', "c");
+       },
+       "",
+       // The loop's line names its place; the next line cannot follow it.
+       {"(a) 72 708 -12 N\n", "(b)  72.000 696.000 l \n", "(c) 72 684 -12 N\n"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Document doc(1);
+    ps_page_comment(nullptr);
+    ps_lp_init_default();
+    ps_lp_set_compact(1);
+    doc.take();
+    c.steps();
+    std::string written = doc.take();
+    if (!c.written.empty()) EXPECT_EQ(written, c.written);
+    size_t at = 0;
+    for (const std::string &part : c.contains) {
+      at = written.find(part, at);
+      ASSERT_NE(at, std::string::npos) << part << " in\n" << written;
+    }
+  }
+}
+
+// Every page that uses them defines the procedures, and its first line
+// names its place: a page taken out alone prints.
+TEST(LinePrinter, CompactLinesAfterAPageBreak) {
+  test::Document doc(1);
+  ps_page_comment(nullptr);
+  ps_lp_init_default();
+  ps_lp_set_compact(1);
+  for (int i = 0; i < 54; ++i) ps_lp_print('l', "x");
+  std::string written = doc.take();
+  size_t second = written.find("%%Page: 2 2\n");
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_NE(written.find("/N {", second), std::string::npos);
+  EXPECT_NE(written.find("(x) 72 708 -12 N\n", second), std::string::npos);
+  EXPECT_EQ(written.find(" n\n", second), std::string::npos);
+  ps_lp_set_compact(0);
+  ps_lp_print('l', "y");
+  EXPECT_EQ(doc.take(), "(y)  72.000 696.000 l \n");
 }

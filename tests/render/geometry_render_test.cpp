@@ -29,8 +29,9 @@ const Layout kSetups[] = {
 
 // A structured listing of n identical lines in the given set-up, as a
 // program writes one that starts the mode on a document of its own.
-std::string listing(const Layout &s, int n) {
+std::string listing(const Layout &s, int n, bool compact = false) {
   return test::whole_document(1, [&] {
+    ps_lp_set_compact(compact);
     ps_page_comment(nullptr);
     ps_lp_init(s.width, s.height, s.orientation);
     if (s.inverted) ps_invert_y(s.orientation == 2 ? 612 : 792);
@@ -92,6 +93,17 @@ TEST(GeometryRender, EveryPageOfAListingLooksLikeTheFirst) {
         EXPECT_EQ(runs[i].y1, first[i].y1) << s.name << " page " << page << " line " << i;
       }
     }
+    // Compact lines land where the lines that name their place do.
+    std::string compact = saved(dir, "compact.ps", listing(s, 200, true));
+    ASSERT_EQ(test::render_errors(compact), "") << s.name;
+    std::vector<test::TextRun> plain_runs = test::text_runs(path),
+                               compact_runs = test::text_runs(compact);
+    ASSERT_EQ(compact_runs.size(), plain_runs.size()) << s.name;
+    for (std::size_t i = 0; i < plain_runs.size(); ++i) {
+      EXPECT_EQ(compact_runs[i].page, plain_runs[i].page) << s.name << " line " << i;
+      EXPECT_EQ(compact_runs[i].x0, plain_runs[i].x0) << s.name << " line " << i;
+      EXPECT_EQ(compact_runs[i].y0, plain_runs[i].y0) << s.name << " line " << i;
+    }
     // The ink of every full page covers the same area: no page is mirrored
     // or upside down.
     std::vector<std::vector<double>> boxes = test::ink_boxes(path);
@@ -103,8 +115,10 @@ TEST(GeometryRender, EveryPageOfAListingLooksLikeTheFirst) {
 }
 
 TEST(GeometryRender, ListingPagesStandAlone) {
+  for (bool compact : {false, true}) {
+  SCOPED_TRACE(compact ? "compact lines" : "positioned lines");
   test::TempDir dir;
-  std::string path = saved(dir, "listing.ps", listing(kSetups[3], 90));
+  std::string path = saved(dir, "listing.ps", listing(kSetups[3], 90, compact));
   test::Outcome dump = test::run({"epstool", "--dump", path});
   EXPECT_EQ(dump.out.find("doesn't match"), std::string::npos) << dump.out;
   EXPECT_NE(dump.out.find("pages 5\n"), std::string::npos) << dump.out;
@@ -123,6 +137,7 @@ TEST(GeometryRender, ListingPagesStandAlone) {
     EXPECT_EQ(a[i].y0, w[i].y0);
     EXPECT_EQ(a[i].y1, w[i].y1);
     EXPECT_EQ(a[i].size, w[i].size);
+  }
   }
 }
 

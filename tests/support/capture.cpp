@@ -40,6 +40,7 @@ void reset_library() {
   ps_set_printer_safe(0);
   ps_set_language_level(2);
   ps_set_tiling_patterns(0);
+  ps_lp_set_compact(0);
   ps_reset_modes();
   ps_state.structured = 0;
   ps_state.eps_mode = 0;

@@ -93,6 +93,13 @@ const std::vector<Call> &writing_calls() {
          ps_lp_form_feed();
          ps_lp_print('c', "after");
        }},
+      {"lp compact", [] {
+         ps_lp_set_compact(1);
+         ps_lp_init(8.5, 11, 1);
+         ps_lp_set_leading(0.15);
+         for (int i = 0; i < 70; ++i) ps_lp_print(i % 9 == 4 ? 'r' : 'l', i % 5 ? "line (x)" : "Grüße");
+         ps_lp_set_compact(0);
+       }},
       {"repeat", [] { ps_repeat(1, 2, 3, 4, 5, 6, 7, 8), ps_line(0, 0, 1, 1), ps_end_repeat(); }},
       {"font", [] { ps_font("Helvetica", 12, 0); }},
       {"font_matrix", [] { ps_font_matrix("Helvetica", kMatrix); }},

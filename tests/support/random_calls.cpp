@@ -391,6 +391,7 @@ const std::vector<Entry> &entries() {
          double x = c.number(), y = c.number();
          ps_lp_set_position(x, y);
        }},
+      {"ps_lp_set_compact", [](Call &c) { ps_lp_set_compact(c.integer(0, 1)); }},
       {"ps_lp_form_feed", [](Call &) { ps_lp_form_feed(); }},
       {"ps_lp_home", [](Call &) { ps_lp_home(); }},
       {"ps_lp_end", [](Call &c) {
