@@ -748,9 +748,11 @@ VELDRIS_API void ps_lp_print(int align, const char *text);
 /* Compact lines, for long listings: with on nonzero, a line printed 'l'
  * one leading below the line before, at the same x, is written "(text) n",
  * and the first of such a run "(text) x y step N", with whole numbers
- * written without decimals; the two procedures are defined on each page
- * that uses them.  Off (the default), every line names its position as
- * ps_text writes it.  The setting lasts until changed, across documents. */
+ * written without decimals.  The two procedures are defined once in the
+ * document's set-up when the setting is made in an open document before
+ * its first page comment, else on each page that uses them.  Off (the
+ * default), every line names its position as ps_text writes it.  The
+ * setting lasts until changed, across documents. */
 VELDRIS_API void ps_lp_set_compact(int on);
 
 /* Moves the position (points); a position past the bottom ends the page. */

@@ -50,6 +50,9 @@ struct Compact {
   double step = 0;          // the signed distance to the next baseline
   unsigned version = 0;     // of the page's definitions, when told
   long pages = 0;           // pages ended, when told
+  // The document whose set-up defines the procedures (0: none does), so
+  // that its pages need not.
+  unsigned long setup_document = 0;
 };
 VELDRIS_THREAD_LOCAL Compact compact;
 
@@ -58,6 +61,14 @@ VELDRIS_THREAD_LOCAL Compact compact;
 const char kCompactProcedures[] =
     "/N {/lpd exch def /lpy exch def /lpx exch def gs lpx lpy m show gr} bind def\n"
     "/n {/lpy lpy lpd add def gs lpx lpy m show gr} bind def";
+
+// A refused write is the error word's to tell; the document goes on as if
+// it had been taken, as everywhere in the library.
+void define_procedures() {
+  Line definition;
+  definition->append(kCompactProcedures);
+  emit_line(*definition);
+}
 
 // A position at the current precision, as a whole number when that is what
 // it would be written as; at has number_room() + 1 bytes.
@@ -101,13 +112,9 @@ bool print_compact(double x, double y, double step, const char *text) {
   if (owed_page_setup && ps_state.is_open == 1) write_owed_page_setup();
   if (ps_state.is_open != 1 || !finite({x, y, step})) return false;
   bool next = follows(x, y, step);
-  if (!next && page_needs("line printer: compact lines")) {
-    // A refused write is the error word's to tell; the document goes on as
-    // if it had been taken, as everywhere in the library.
-    Line definition;
-    definition->append(kCompactProcedures);
-    emit_line(*definition);
-  }
+  if (!next && c.setup_document != document_number() &&
+      page_needs("line printer: compact lines"))
+    define_procedures();
   std::size_t length = std::strlen(text);
   auto nothing = [](Buffer &) {};
   // After the literal and its blank.
@@ -255,8 +262,16 @@ void ps_lp_set_position(double x, double y) {
 }
 
 void ps_lp_set_compact(int on) {
-  compact.on = on != 0;
-  compact.known = false;
+  Compact &c = compact;
+  c.on = on != 0;
+  c.known = false;
+  // Set before the document's first page: defined once in its set-up,
+  // which every page keeps.
+  if (c.on && ps_state.is_open == 1 && !page_begun() && ps_state.loop_depth == 0 &&
+      c.setup_document != document_number()) {
+    define_procedures();
+    c.setup_document = document_number();
+  }
 }
 
 void ps_lp_print(int align, const char *text) {

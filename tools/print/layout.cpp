@@ -42,12 +42,24 @@ class Pager {
     // The standard monospaced faces advance 0.6 of their size a character;
     // the proportional ones keep to about that on average.
     advance_ = 0.6 * s_.size;
+    // Baselines on whole points, where the leading stays near 1.1 of the
+    // size: the document then names them without decimals, and the
+    // interpreter's sum of the steps down a page stays exact.
     leading_ = 1.1 * s_.size;
+    if (whole_point(leading_) >= 1.05 * s_.size) leading_ = whole_point(leading_);
+    // As the line printer keeps it (it takes inches).
+    leading_ = 72 * (leading_ / 72);
     double top = s_.height() - s_.margin_top - header_height(s_);
     double bottom = s_.margin_bottom + footer_height(s_);
-    first_baseline_ = top - s_.size;
+    first_baseline_ = whole_point(top - s_.size);
     rows_ = static_cast<int>((first_baseline_ - bottom) / leading_) + 1;
     if (rows_ < 1) rows_ = 1;
+    if (drawing_) {
+      // The lines go through the line printer; the pages are ours:
+      // its bottom lies below any line, so that it never ends one itself.
+      ps_lp_set_leading(leading_ / 72);
+      ps_lp_set_margins(0, 0, 0, (first_baseline_ - (rows_ + 1) * leading_) / 72);
+    }
     double area = s_.width() - s_.margin_left - s_.margin_right;
     column_width_ = (area - (s_.columns - 1) * s_.gutter) / s_.columns;
     cells_ = static_cast<int>(column_width_ / advance_) - (s_.line_numbers ? kNumberCells : 0);
@@ -118,18 +130,22 @@ class Pager {
       }
     }
     int row = row_++;
+    // Down the column as the line printer steps.
+    y_ = row == 0 ? first_baseline_ : y_ - leading_;
     if (!visible()) return true;
-    double x = s_.margin_left + column_ * (column_width_ + s_.gutter);
-    double y = first_baseline_ - row * leading_;
-    // The lines stand on whole points, written without decimals: on paper
+    // The lines start on whole points, written without decimals: on paper
     // the difference is below a tenth of a millimetre, in the document it is
     // the bytes of most of its numbers.
-    y = whole_point(y);
+    double x = whole_point(s_.margin_left + column_ * (column_width_ + s_.gutter));
     if (s_.line_numbers && number > 0)
-      ps_text(whole_point(x + (kNumberCells - 2) * advance_), y, 'r', std::to_string(number).c_str());
-    if (s_.line_numbers) x += kNumberCells * advance_;
-    draw_runs(line, from, to, x, y);
-    if (cut) draw_mark(x + cells_ * advance_, y);
+      ps_text(whole_point(x + (kNumberCells - 2) * advance_), y_, 'r',
+              std::to_string(number).c_str());
+    if (s_.line_numbers) x = whole_point(x + kNumberCells * advance_);
+    // The line printer is where the line goes, after the line before it,
+    // unless a column begins or the line before printed nothing.
+    if (ps_lp_state.x != x || ps_lp_state.y != y_) ps_lp_set_position(x, y_);
+    draw_runs(line, from, to, x, y_);
+    if (cut) draw_mark(x + cells_ * advance_, y_);
     return true;
   }
 
@@ -158,17 +174,18 @@ class Pager {
   }
 
   // The cells from..to in runs of one style each.
+  // The first run is the line printer's, the others placed after it.
   void draw_runs(const Line &line, size_t from, size_t to, double x, double y) {
     if (line.simple && !highlighter_) {
-      x = whole_point(x);
       if (from == 0 && to == line.text.size()) {
-        ps_text(x, y, 'l', line.text.c_str());
+        ps_lp_print('l', line.text.c_str());
       } else {
         text_.assign(line.text, from, to - from);
-        ps_text(x, y, 'l', text_.c_str());
+        ps_lp_print('l', text_.c_str());
       }
       return;
     }
+    if (from == to) return ps_lp_print('l', "");
     std::string &text = text_;
     size_t start = from;
     while (start < to) {
@@ -186,10 +203,14 @@ class Pager {
       bool face = style & (kBold | kItalic);
       if (face) select_font(faces_.of(style), s_.size);
       if (style & kGray) gray(0.45);
-      bool whole = left == whole_point(left);
-      if (!whole) ps_set_precision(3);
-      ps_text(left, y, 'l', text.c_str());
-      if (!whole) ps_set_precision(0);
+      if (start == from) {
+        ps_lp_print('l', text.c_str());
+      } else {
+        bool whole = left == whole_point(left) && y == whole_point(y);
+        if (!whole) ps_set_precision(3);
+        ps_text(left, y, 'l', text.c_str());
+        if (!whole) ps_set_precision(0);
+      }
       if (style & kGray) gray(0);
       if (face) select_font(faces_.regular, s_.size);
       if (style & kUnderline) {
@@ -220,6 +241,7 @@ class Pager {
   Highlighter *highlighter_;
   std::vector<uint8_t> styles_, byte_styles_;
   double advance_, leading_, first_baseline_, column_width_;
+  double y_ = 0;  // the baseline of the latest row
   int rows_, cells_;
   int page_ = 0, row_ = 0, column_ = 0;
   bool open_ = false;

@@ -70,6 +70,9 @@ bool open_document(const Target &target, const Settings &settings, const std::st
     return false;
   }
   ps_set_bbox(0, 0, settings.paper_width, settings.paper_height);
+  // The lines are the line printer's compact ones, their procedures
+  // defined once for every page.
+  ps_lp_set_compact(1);
   return true;
 }
 
