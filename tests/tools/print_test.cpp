@@ -236,6 +236,70 @@ TEST(Print, LayoutOptionsPlaceTheLines) {
   EXPECT_EQ(first_of({"-f", "Helvetica"}, "line1").page, 1);
 }
 
+// N-up: the logical pages scaled into their cells of the sheet, in order,
+// each sheet a page of the document that a page tool takes alone.
+TEST(Print, PagesOnASheet) {
+  test::TempDir dir;
+  std::string lines;
+  for (int i = 1; i <= 400; ++i) lines += "line" + std::to_string(i) + "\n";
+  test::write_file(dir.file("in.txt"), lines);
+  struct Case {
+    const char *name;
+    std::vector<std::string> options;
+    int sheets;
+    // The first line of each logical page of the first sheet, where it
+    // stands on the letter sheet (points from its lower left corner).
+    std::vector<std::pair<const char *, std::pair<double, double>>> firsts;
+    double size;
+  };
+  // Letter, 36-point margins, 65 lines a logical page; two pages side by
+  // side on the sheet turned (scaled 396/612), four in two rows (1/2).
+  const double f = 396.0 / 612, lift = (612 - f * 792) / 2;
+  const Case cases[] = {
+      {"2-up", {"-U2"}, 4,
+       {{"line1", {612 - (lift + f * 746), f * 36}}, {"line66", {612 - (lift + f * 746), 396 + f * 36}}},
+       10 * f},
+      {"4-up", {"--nup=4"}, 2,
+       {{"line1", {18, 396 + 373}}, {"line66", {306 + 18, 396 + 373}},
+        {"line131", {18, 373}}, {"line196", {306 + 18, 373}}},
+       5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--paper=letter", "-B", "-o", "out.ps"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("in.txt");
+    ASSERT_EQ(print(dir, args).status, 0);
+    std::string out = dir.file("out.ps");
+    ASSERT_EQ(test::render_errors(out), "");
+    EXPECT_EQ(static_cast<int>(page_comments(out).size()), c.sheets);
+    std::vector<test::TextRun> runs = test::text_runs(out);
+    for (const auto &[text, at] : c.firsts) {
+      auto run = std::find_if(runs.begin(), runs.end(),
+                              [&](const test::TextRun &r) { return r.text == text; });
+      ASSERT_NE(run, runs.end()) << text;
+      EXPECT_EQ(run->page, 1) << text;
+      EXPECT_NEAR(run->x0, at.first, 1.5) << text;
+      EXPECT_NEAR(run->y0, at.second, 1.5) << text;
+      EXPECT_NEAR(run->size, c.size, 0.2) << text;
+    }
+    // The second sheet alone holds the next logical pages.
+    test::Outcome picked = test::run({"psselect", "-q", "-p2", out, dir.file("two.ps")});
+    ASSERT_EQ(picked.status, 0) << picked.err;
+    ASSERT_EQ(test::render_errors(dir.file("two.ps")), "");
+    std::vector<test::TextRun> alone = test::text_runs(dir.file("two.ps"));
+    int logical = static_cast<int>(c.firsts.size());
+    std::string next = "line" + std::to_string(65 * logical + 1);
+    EXPECT_TRUE(std::any_of(alone.begin(), alone.end(),
+                            [&](const test::TextRun &r) { return r.text == next && r.page == 1; }))
+        << next;
+  }
+  // The header counts logical pages.
+  ASSERT_EQ(print(dir, {"--paper=letter", "-U4", "-o", "out.ps", "in.txt"}).status, 0);
+  std::string text = test::ghostscript(dir.file("out.ps"), "txtwrite", {"-sOutputFile=-"}).out;
+  EXPECT_NE(text.find("Page 4 of 7"), std::string::npos) << text.substr(0, 400);
+}
+
 // The paper: the system's setting, the option over it.
 TEST(Print, PaperFromTheSystemThenTheOption) {
   test::TempDir dir;

@@ -158,7 +158,9 @@ bool Reader::simple_line(Line &line) {
   if (!printable_ascii(start, length)) return false;
   line.simple = true;
   line.length = length;
-  if (!counting_) line.text.assign(reinterpret_cast<const char *>(start), length);
+  // The line feed is read: the line's end in its place.
+  block_[at_ + length] = '\0';
+  line.text = reinterpret_cast<const char *>(start);
   line.page_break = false;
   at_ += length + 1;
   return true;
@@ -218,7 +220,7 @@ std::string printable(const std::string &text) {
     if (!first) out += ' ';
     first = false;
     if (line.simple)
-      out += line.text;
+      out.append(line.text, line.length);
     else
       for (const Cell &cell : line.cells) out.append(cell.bytes, cell.length);
   }

@@ -23,11 +23,12 @@ struct Cell {
 
 // A line as read, and whether a form feed ended it (the next line starts a
 // new page).  A line of printable ASCII only, the usual one, is its bytes
-// (one column each); any other is its cells.
+// (one column each), NUL-terminated where the reader holds them, until it
+// reads the next line; any other is its cells.
 struct Line {
   bool simple = true;
-  std::string text;
-  size_t length = 0;  // of a simple line's text
+  const char *text = "";  // of a simple line; nothing when counting
+  size_t length = 0;      // of a simple line's text
   std::vector<Cell> cells;
   bool page_break = false;
 
@@ -36,10 +37,7 @@ struct Line {
 
 class Reader {
  public:
-  // A counting reader gives simple lines' lengths only, not their text
-  // (the first pass needs no more).
-  Reader(FILE *file, int tab_width, bool counting = false)
-      : file_(file), tab_width_(tab_width), counting_(counting) {}
+  Reader(FILE *file, int tab_width) : file_(file), tab_width_(tab_width) {}
 
   // The next line; false at the end of the file (or on a read error, which
   // failed() then tells).  A file's last line needs no line end.
@@ -57,7 +55,6 @@ class Reader {
 
   FILE *file_;
   int tab_width_;
-  bool counting_;
   unsigned char block_[64 * 1024];
   size_t have_ = 0, at_ = 0;
   unsigned long long consumed_ = 0;

@@ -1,6 +1,7 @@
 // Pages of columns, filled line by line.
 #include "layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -64,6 +65,16 @@ class Pager {
     column_width_ = (area - (s_.columns - 1) * s_.gutter) / s_.columns;
     cells_ = static_cast<int>(column_width_ / advance_) - (s_.line_numbers ? kNumberCells : 0);
     if (cells_ < 1) cells_ = 1;
+    // Two logical pages go side by side on a sheet turned the other way
+    // (two portrait pages on a landscape sheet), four in two rows on a
+    // sheet turned as they are.
+    bool turned = s_.nup == 2 ? !s_.landscape : s_.landscape;
+    sheet_.landscape = turned;
+    sheet_.width = turned ? s_.paper_height : s_.paper_width;
+    sheet_.height = turned ? s_.paper_width : s_.paper_height;
+    bool wide = sheet_.width > sheet_.height;
+    sheet_.across = s_.nup == 4 ? 2 : s_.nup == 2 && wide ? 2 : 1;
+    sheet_.down = s_.nup == 4 ? 2 : s_.nup == 2 && !wide ? 2 : 1;
   }
 
   // Places one line read from the file; false when the output failed.
@@ -86,7 +97,14 @@ class Pager {
   // Ends the file; an empty file still gets its page.
   int finish() {
     if (page_ == 0) begin_page();
+    ending_ = true;
     if (open_ && !end_page()) return -1;
+    // A sheet whose last logical page was left out still ends.
+    if (slot_ > 0) {
+      slot_ = 0;
+      ps_end_page();
+      if (ps_error == PS_ERR_WRITE) return -1;
+    }
     return page_;
   }
 
@@ -101,10 +119,13 @@ class Pager {
     row_ = 0;
     column_ = 0;
     if (!visible()) return;
-    std::string label = job_.name + ":" + std::to_string(page_);
-    ps_page_comment(label.c_str());
-    if (s_.landscape && ps_state.orientation != 2)
-      ps_set_orientation(s_.width(), s_.height(), 2);
+    if (slot_ == 0) {
+      std::string label = job_.name + ":" + std::to_string(page_);
+      ps_page_comment(label.c_str());
+      if (sheet_.landscape && ps_state.orientation != 2)
+        ps_set_orientation(sheet_.width, sheet_.height, 2);
+    }
+    if (s_.nup > 1) place_on_sheet();
     ps_set_precision(0);
     draw_header(s_, job_, page_);
     draw_footer(s_, job_, page_);
@@ -114,10 +135,30 @@ class Pager {
     bool shown = visible();
     open_ = false;
     if (!shown) return true;
-    ps_end_page();
     ps_set_precision(3);
+    if (s_.nup > 1) {
+      ps_grestore();
+      // The sheet is ended when it is full, or when the file ends.
+      if (++slot_ < s_.nup && !ending_) return ps_error != PS_ERR_WRITE;
+      slot_ = 0;
+    }
+    ps_end_page();
     if (progress_) progress_->page_done(reader_.consumed());
     return ps_error != PS_ERR_WRITE;
+  }
+
+  // The logical page in its place on the sheet: scaled to its cell,
+  // centred in it, the cells left to right and top down.
+  void place_on_sheet() {
+    double cell_width = sheet_.width / sheet_.across, cell_height = sheet_.height / sheet_.down;
+    double scale = std::min(cell_width / s_.width(), cell_height / s_.height());
+    int across = slot_ % sheet_.across, down = slot_ / sheet_.across;
+    double x = across * cell_width + (cell_width - scale * s_.width()) / 2;
+    double y = sheet_.height - (down + 1) * cell_height + (cell_height - scale * s_.height()) / 2;
+    ps_set_precision(3);
+    ps_gsave();
+    ps_translate(x, y, nullptr);
+    ps_scale(scale, scale, nullptr);
   }
 
   bool place(const Line &line, size_t from, size_t to, long number, bool cut) {
@@ -154,7 +195,8 @@ class Pager {
   // pages left out too.
   void highlight(const Line &line) {
     if (line.simple) {
-      highlighter_->line(line.text, styles_);
+      text_.assign(line.text, line.length);
+      highlighter_->line(text_, styles_);
       return;
     }
     text_.clear();
@@ -177,10 +219,10 @@ class Pager {
   // The first run is the line printer's, the others placed after it.
   void draw_runs(const Line &line, size_t from, size_t to, double x, double y) {
     if (line.simple && !highlighter_) {
-      if (from == 0 && to == line.text.size()) {
-        ps_lp_print('l', line.text.c_str());
+      if (from == 0 && to == line.length) {
+        ps_lp_print('l', line.text);
       } else {
-        text_.assign(line.text, from, to - from);
+        text_.assign(line.text + from, to - from);
         ps_lp_print('l', text_.c_str());
       }
       return;
@@ -245,6 +287,14 @@ class Pager {
   int rows_, cells_;
   int page_ = 0, row_ = 0, column_ = 0;
   bool open_ = false;
+  // The sheet the logical pages go on: its size as drawn on, and its grid.
+  struct Sheet {
+    bool landscape;
+    double width, height;
+    int across, down;
+  } sheet_;
+  int slot_ = 0;         // of the next logical page on the sheet
+  bool ending_ = false;  // the file's last page is being ended
   std::string text_;  // a part of a line, kept for its room
 };
 

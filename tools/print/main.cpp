@@ -39,6 +39,7 @@ const char kUsage[] =
     "  -s, --size=POINTS      font size (10)\n"
     "  -C, --columns=N        N columns on a page (1)\n"
     "  -r, --landscape        turn the page; -R, --portrait (the default)\n"
+    "  -U, --nup=N            N pages (2 or 4) on each sheet, made smaller\n"
     "  -n, --line-numbers     number the lines\n"
     "  -B, --no-header        no header\n"
     "      --footer           a footer of the name and page number\n"
@@ -147,7 +148,7 @@ int main(int argc, char **argv) {
       {"output", required_argument, nullptr, 'o'},  {"printer", required_argument, nullptr, 'P'},
       {"font", required_argument, nullptr, 'f'},    {"size", required_argument, nullptr, 's'},
       {"columns", required_argument, nullptr, 'C'}, {"landscape", no_argument, nullptr, 'r'},
-      {"portrait", no_argument, nullptr, 'R'},      {"line-numbers", no_argument, nullptr, 'n'},
+      {"portrait", no_argument, nullptr, 'R'},      {"nup", required_argument, nullptr, 'U'},      {"line-numbers", no_argument, nullptr, 'n'},
       {"no-header", no_argument, nullptr, 'B'},     {"footer", no_argument, nullptr, kFooter},
       {"tab-width", required_argument, nullptr, 't'},
       {"truncate", no_argument, nullptr, kTruncate},
@@ -158,7 +159,7 @@ int main(int argc, char **argv) {
       {"highlight", optional_argument, nullptr, kHighlight},
       {nullptr, 0, nullptr, 0}};
   int option;
-  while ((option = getopt_long(argc, argv, "o:P:f:s:C:rRnBt:hE", options, nullptr)) != -1) {
+  while ((option = getopt_long(argc, argv, "o:P:f:s:C:rRU:nBt:hE", options, nullptr)) != -1) {
     switch (option) {
       case 'o':
         target.kind = std::strcmp(optarg, "-") ? Target::kFile : Target::kStandardOutput;
@@ -177,6 +178,10 @@ int main(int argc, char **argv) {
       case 'C': settings.columns = whole(optarg, "columns", 1, 16); break;
       case 'r': settings.landscape = true; break;
       case 'R': settings.landscape = false; break;
+      case 'U':
+        settings.nup = whole(optarg, "pages on a sheet", 1, 4);
+        if (settings.nup == 3) usage_error("invalid pages on a sheet: '3' (1, 2 or 4)");
+        break;
       case 'n': settings.line_numbers = true; break;
       case 'B': settings.header = false; break;
       case kFooter: settings.footer = true; break;
@@ -239,7 +244,7 @@ int main(int argc, char **argv) {
       status = 1;
       continue;
     }
-    Reader counting(file, settings.tab_width, true);
+    Reader counting(file, settings.tab_width);
     job.pages = lay_out(counting, settings, job, false);
     if (counting.failed()) {
       std::fprintf(stderr, "veldris-print: %s: %s\n", job.name.c_str(),
