@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace print {
 
 namespace {
@@ -41,20 +45,32 @@ std::string shown(uint32_t code) {
   return std::string{'<', hex[code >> 4], hex[code & 15], '>'};
 }
 
-// Whether every byte is printable ASCII (blank to tilde), eight bytes a
-// step: a byte below the blank borrows into its top bit when the blank is
-// taken away, one of DEL and above has its top bit set once 1 is added.
-bool printable_ascii(const unsigned char *bytes, size_t length) {
+// How many bytes from the start are printable ASCII (blank to tilde), up
+// to length, eight bytes a step: a byte below the blank borrows into its
+// top bit when the blank is taken away, one of DEL and above has its top
+// bit set once 1 is added.
+size_t printable_ascii(const unsigned char *bytes, size_t length) {
   constexpr uint64_t ones = 0x0101010101010101ull, tops = 0x8080808080808080ull;
   size_t i = 0;
+#ifdef __SSE2__
+  // Sixteen at a time where the processor has it (every x86-64 does): as
+  // signed bytes, those from DEL up are above the tilde or below zero.
+  const __m128i below = _mm_set1_epi8(0x20), above = _mm_set1_epi8(0x7E);
+  for (; i + 16 <= length; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+    int outside = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmplt_epi8(v, below), _mm_cmpgt_epi8(v, above)));
+    if (outside) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(outside)));
+  }
+#endif
   for (; i + 8 <= length; i += 8) {
     uint64_t word;
     std::memcpy(&word, bytes + i, 8);
-    if ((((word - 0x20 * ones) & ~word) | (word + ones) | word) & tops) return false;
+    if ((((word - 0x20 * ones) & ~word) | (word + ones) | word) & tops) break;
   }
   for (; i < length; ++i)
-    if (bytes[i] < 0x20 || bytes[i] >= 0x7F) return false;
-  return true;
+    if (bytes[i] < 0x20 || bytes[i] >= 0x7F) return i;
+  return length;
 }
 
 }  // namespace
@@ -151,11 +167,11 @@ bool Reader::simple_line(Line &line) {
     if (first < 0) return false;
     --at_;  // the block is read; its first byte stays unread
   }
+  // One pass: the first byte that is not printable ASCII must be the line
+  // feed.
   const unsigned char *start = block_ + at_;
-  const void *end = std::memchr(start, '\n', have_ - at_);
-  if (!end) return false;
-  size_t length = static_cast<size_t>(static_cast<const unsigned char *>(end) - start);
-  if (!printable_ascii(start, length)) return false;
+  size_t length = printable_ascii(start, have_ - at_);
+  if (length == have_ - at_ || start[length] != '\n') return false;
   line.simple = true;
   line.length = length;
   // The line feed is read: the line's end in its place.
