@@ -437,6 +437,11 @@ TEST(Print, HighlightingSetsKeywordsAndComments) {
   // The language by name, whatever the file is called.
   test::write_file(dir.file("in.c"), "def f():\n    return 1\n");
   EXPECT_EQ(fonts({"--highlight=python"})["def"], "Courier-Bold");
+  // The highlighting library is the module's, loaded only to highlight: a
+  // plain run neither loads it nor holds its memory.
+  test::Outcome needed = test::run({"readelf", "-d", VELDRIS_PRINT});
+  ASSERT_EQ(needed.status, 0);
+  EXPECT_EQ(needed.out.find("source-highlight"), std::string::npos) << needed.out;
 #else
   test::Outcome outcome = print(dir, {"-E", "-o", "out.ps", "in.c"});
   EXPECT_EQ(outcome.status, 0);

@@ -1,4 +1,6 @@
-// Highlighting through GNU Source-highlight's library, when it is there.
+// Highlighting through GNU Source-highlight's library: a module of its own,
+// which the command loads only when it highlights, so that a plain run
+// neither loads that library and those it needs nor keeps their memory.
 #include "highlight.h"
 
 #include "input.h"
@@ -17,9 +19,9 @@
 #include <exception>
 #endif
 
-namespace print {
-
 #ifdef VELDRIS_PRINT_SOURCE_HIGHLIGHT
+
+namespace print {
 
 namespace {
 
@@ -99,10 +101,13 @@ srchilite::LangDefManager &definitions() {
 
 }  // namespace
 
-bool highlighting_available() { return true; }
+}  // namespace print
 
-std::unique_ptr<Highlighter> highlighter_for(const std::string &file_name,
-                                             const std::string &language, std::string &why) {
+// The module's one entry, which the command finds by name.
+extern "C" __attribute__((visibility("default"))) print::Highlighter *
+veldris_print_highlighter(const std::string &file_name, const std::string &language,
+                          std::string &why) {
+  using namespace print;
   try {
     srchilite::LangMap *map = srchilite::Instances::getLangMap();
     map->open();
@@ -114,23 +119,11 @@ std::unique_ptr<Highlighter> highlighter_for(const std::string &file_name,
     }
     srchilite::HighlightStatePtr state =
         definitions().getHighlightState(srchilite::Settings::retrieveDataDir(), definition);
-    return std::unique_ptr<Highlighter>(new SourceHighlight(state));
+    return new SourceHighlight(state);
   } catch (const std::exception &error) {
     why = std::string("highlighting: ") + error.what();
     return nullptr;
   }
 }
 
-#else
-
-bool highlighting_available() { return false; }
-
-std::unique_ptr<Highlighter> highlighter_for(const std::string &, const std::string &,
-                                             std::string &why) {
-  why = "built without highlighting (libsource-highlight-dev): printing plain";
-  return nullptr;
-}
-
 #endif
-
-}  // namespace print
