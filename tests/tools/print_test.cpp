@@ -236,6 +236,35 @@ TEST(Print, LayoutOptionsPlaceTheLines) {
   EXPECT_EQ(first_of({"-f", "Helvetica"}, "line1").page, 1);
 }
 
+// A proportional family is measured: narrow letters fit more to a line
+// than wide ones, and no piece runs past the column, highlighted or not.
+TEST(Print, ProportionalFontsWrapByWidth) {
+  test::TempDir dir;
+  std::string narrow(200, 'i'), wide(200, 'M');
+  test::write_file(dir.file("in.c"), narrow + "\n" + wide + "\nint " + wide + "\n");
+  for (const std::vector<std::string> &extra :
+       std::vector<std::vector<std::string>>{{}, {"-E", "-C2"}}) {
+    std::vector<std::string> args = {"--paper=letter", "-B", "-f", "Helvetica", "-o", "out.ps"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back("in.c");
+    ASSERT_EQ(print(dir, args).status, 0);
+    ASSERT_EQ(test::render_errors(dir.file("out.ps")), "");
+    double right = extra.empty() ? 612 - 36 : 36 + (540 - 18) / 2.0;
+    std::map<char, int> pieces;
+    for (const test::TextRun &run : test::text_runs(dir.file("out.ps"))) {
+      EXPECT_LE(run.x1, right + 0.5) << run.text;
+      ++pieces[run.text.back()];
+    }
+    // 200 i of 2.22 points fit 540 points; M are 8.33 points wide.
+    if (extra.empty()) {
+      EXPECT_EQ(pieces['i'], 1);
+      EXPECT_EQ(pieces['M'], 2 * 4);
+    } else {
+      EXPECT_GE(pieces['M'], 2 * 7);
+    }
+  }
+}
+
 // N-up: the logical pages scaled into their cells of the sheet, in order,
 // each sheet a page of the document that a page tool takes alone.
 TEST(Print, PagesOnASheet) {

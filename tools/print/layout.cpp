@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "header.h"
@@ -40,6 +41,7 @@ class Pager {
         Progress *progress, Highlighter *highlighter)
       : s_(settings), job_(job), drawing_(drawing), faces_(faces_of(settings.font)),
         reader_(reader), progress_(progress), highlighter_(drawing ? highlighter : nullptr) {
+    for (auto &face : ascii_widths_) std::fill(std::begin(face), std::end(face), -1.0);
     // The standard monospaced faces advance 0.6 of their size a character;
     // the proportional ones keep to about that on average.
     advance_ = 0.6 * s_.size;
@@ -65,6 +67,19 @@ class Pager {
     column_width_ = (area - (s_.columns - 1) * s_.gutter) / s_.columns;
     cells_ = static_cast<int>(column_width_ / advance_) - (s_.line_numbers ? kNumberCells : 0);
     if (cells_ < 1) cells_ = 1;
+    // A proportional family is measured, character by character, in the
+    // face each is shown in; a monospaced one only counts its cells.
+    fixed_ = ps_text_width(faces_.regular.c_str(), 1, "i") ==
+             ps_text_width(faces_.regular.c_str(), 1, "M");
+    if (!fixed_) {
+      // Line numbers are digits, which the standard fonts set all alike.
+      numbers_width_ = s_.line_numbers ? kNumberCells * width_of(kPlain, "0", 1) : 0;
+      text_width_ = column_width_ - numbers_width_;
+      if (text_width_ < s_.size) text_width_ = s_.size;
+    } else {
+      numbers_width_ = kNumberCells * advance_;
+      text_width_ = cells_ * advance_;
+    }
     // Two logical pages go side by side on a sheet turned the other way
     // (two portrait pages on a landscape sheet), four in two rows on a
     // sheet turned as they are.
@@ -81,10 +96,9 @@ class Pager {
   bool line(const Line &line, long number) {
     size_t count = line.columns();
     if (highlighter_) highlight(line);
-    size_t width = static_cast<size_t>(cells_);
     size_t at = 0;
     do {
-      size_t end = count - at > width ? at + width : count;
+      size_t end = piece_end(line, at, count);
       bool more = end < count;
       if (!place(line, at, end, at == 0 ? number : 0, more)) return false;
       at = end;
@@ -109,6 +123,60 @@ class Pager {
   }
 
  private:
+  // Where the piece of the line from at ends: as many cells as fit the
+  // column, one at least.  A proportional line is broken where its
+  // characters fill the width, each measured in the widest face that may
+  // show it, so that a highlighted piece fits too; the first pass, which
+  // does not highlight, then breaks it where the second does.
+  size_t piece_end(const Line &line, size_t at, size_t count) {
+    if (fixed_) return count - at > static_cast<size_t>(cells_) ? at + cells_ : count;
+    double used = 0;
+    size_t end = at;
+    for (; end < count; ++end) {
+      double width = cell_width(line, end, true);
+      if (end > at && used + width > text_width_) break;
+      used += width;
+    }
+    return end;
+  }
+
+  // The width of a cell in the face of its style, or the widest of the
+  // faces a highlighter may give it.
+  double cell_width(const Line &line, size_t column, bool widest) {
+    uint8_t style = !widest ? style_of(line, column)
+                            : line.simple ? uint8_t{kPlain} : line.cells[column].style;
+    const char *bytes = line.simple ? line.text + column : line.cells[column].bytes;
+    size_t length = line.simple ? 1 : line.cells[column].length;
+    if (!widest || !s_.highlighting) return width_of(style, bytes, length);
+    double most = 0;
+    for (int face : {0, int{kBold}, int{kItalic}, kBold | kItalic})
+      most = std::max(most, width_of(static_cast<uint8_t>(style | face), bytes, length));
+    return most;
+  }
+
+  // The width of one character in the face of style, ASCII from a table
+  // filled as the characters come.
+  double width_of(uint8_t style, const char *bytes, size_t length) {
+    int face = (style & kBold ? 1 : 0) | (style & kItalic ? 2 : 0);
+    unsigned char first = static_cast<unsigned char>(bytes[0]);
+    if (length == 1 && first < 128 && ascii_widths_[face][first] >= 0)
+      return ascii_widths_[face][first];
+    char text[5] = {};
+    std::memcpy(text, bytes, length < 4 ? length : 4);
+    double width = ps_text_width(faces_.of(style).c_str(), s_.size, text);
+    if (width < 0) width = advance_;  // a face the tables do not know
+    if (length == 1 && first < 128) ascii_widths_[face][first] = width;
+    return width;
+  }
+
+  // The width of the cells from..to as shown.
+  double span(const Line &line, size_t from, size_t to) {
+    if (fixed_) return (to - from) * advance_;
+    double width = 0;
+    for (size_t i = from; i < to; ++i) width += cell_width(line, i, false);
+    return width;
+  }
+
   bool visible() const {
     return drawing_ && page_ >= s_.first_page && (s_.last_page == 0 || page_ <= s_.last_page);
   }
@@ -181,12 +249,12 @@ class Pager {
     if (s_.line_numbers && number > 0)
       ps_text(whole_point(x + (kNumberCells - 2) * advance_), y_, 'r',
               std::to_string(number).c_str());
-    if (s_.line_numbers) x = whole_point(x + kNumberCells * advance_);
+    if (s_.line_numbers) x = whole_point(x + numbers_width_);
     // The line printer is where the line goes, after the line before it,
     // unless a column begins or the line before printed nothing.
     if (ps_lp_state.x != x || ps_lp_state.y != y_) ps_lp_set_position(x, y_);
     draw_runs(line, from, to, x, y_);
-    if (cut) draw_mark(x + cells_ * advance_, y_);
+    if (cut) draw_mark(x + text_width_, y_);
     return true;
   }
 
@@ -241,7 +309,7 @@ class Pager {
           text.append(line.cells[end].bytes, line.cells[end].length);
       }
       // Runs after the first of a line start between whole points.
-      double left = x + (start - from) * advance_;
+      double left = x + span(line, from, start);
       bool face = style & (kBold | kItalic);
       if (face) select_font(faces_.of(style), s_.size);
       if (style & kGray) gray(0.45);
@@ -257,7 +325,7 @@ class Pager {
       if (face) select_font(faces_.regular, s_.size);
       if (style & kUnderline) {
         double under = y - 0.15 * s_.size;
-        exact_line(left, under, x + (end - from) * advance_, under);
+        exact_line(left, under, x + span(line, from, end), under);
       }
       start = end;
     }
@@ -284,6 +352,9 @@ class Pager {
   std::vector<uint8_t> styles_, byte_styles_;
   double advance_, leading_, first_baseline_, column_width_;
   double y_ = 0;  // the baseline of the latest row
+  bool fixed_ = true;  // a monospaced family
+  double numbers_width_ = 0, text_width_ = 0;  // of a column's numbers and text
+  double ascii_widths_[4][128];  // by face, -1 until measured
   int rows_, cells_;
   int page_ = 0, row_ = 0, column_ = 0;
   bool open_ = false;

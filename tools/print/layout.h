@@ -26,6 +26,7 @@ struct Settings {
   bool force_binary = false;
   int first_page = 1, last_page = 0;  // of each file; 0: to its end
   int nup = 1;                        // logical pages on a sheet: 1, 2 or 4
+  bool highlighting = false;          // lines may be shown in other faces
 
   double width() const { return landscape ? paper_height : paper_width; }
   double height() const { return landscape ? paper_width : paper_height; }

@@ -200,6 +200,7 @@ int main(int argc, char **argv) {
       default: std::fprintf(stderr, "Try 'veldris-print --help'.\n"); return 2;
     }
   }
+  settings.highlighting = highlighting;
   Paper paper;
   if (!paper_name.empty()) {
     if (!paper_by_name(paper_name, paper)) usage_error("unknown paper: '" + paper_name + "'");
