@@ -197,6 +197,9 @@ class Pager {
     ps_set_precision(0);
     draw_header(s_, job_, page_);
     draw_footer(s_, job_, page_);
+    // The header leaves the regular face, in black.
+    face_shown_ = kPlain;
+    gray_shown_ = false;
   }
 
   bool end_page() {
@@ -246,15 +249,20 @@ class Pager {
     // the difference is below a tenth of a millimetre, in the document it is
     // the bytes of most of its numbers.
     double x = whole_point(s_.margin_left + column_ * (column_width_ + s_.gutter));
-    if (s_.line_numbers && number > 0)
-      ps_text(whole_point(x + (kNumberCells - 2) * advance_), y_, 'r',
+    if (s_.line_numbers && number > 0) {
+      show(kPlain);
+      ps_text(whole_point(x + numbers_width_ * (kNumberCells - 2) / kNumberCells), y_, 'r',
               std::to_string(number).c_str());
+    }
     if (s_.line_numbers) x = whole_point(x + numbers_width_);
     // The line printer is where the line goes, after the line before it,
     // unless a column begins or the line before printed nothing.
     if (ps_lp_state.x != x || ps_lp_state.y != y_) ps_lp_set_position(x, y_);
     draw_runs(line, from, to, x, y_);
-    if (cut) draw_mark(x + text_width_, y_);
+    if (cut) {
+      if (gray_shown_) gray(0), gray_shown_ = false;
+      draw_mark(x + text_width_, y_);
+    }
     return true;
   }
 
@@ -287,6 +295,7 @@ class Pager {
   // The first run is the line printer's, the others placed after it.
   void draw_runs(const Line &line, size_t from, size_t to, double x, double y) {
     if (line.simple && !highlighter_) {
+      show(kPlain);
       if (from == 0 && to == line.length) {
         ps_lp_print('l', line.text);
       } else {
@@ -296,6 +305,8 @@ class Pager {
       return;
     }
     if (from == to) return ps_lp_print('l', "");
+    // Each run in its face and ink; a face or ink is set only where it
+    // changes, so that the runs of one style across lines share it.
     std::string &text = text_;
     size_t start = from;
     while (start < to) {
@@ -310,9 +321,7 @@ class Pager {
       }
       // Runs after the first of a line start between whole points.
       double left = x + span(line, from, start);
-      bool face = style & (kBold | kItalic);
-      if (face) select_font(faces_.of(style), s_.size);
-      if (style & kGray) gray(0.45);
+      show(style);
       if (start == from) {
         ps_lp_print('l', text.c_str());
       } else {
@@ -321,14 +330,20 @@ class Pager {
         ps_text(left, y, 'l', text.c_str());
         if (!whole) ps_set_precision(0);
       }
-      if (style & kGray) gray(0);
-      if (face) select_font(faces_.regular, s_.size);
       if (style & kUnderline) {
         double under = y - 0.15 * s_.size;
         exact_line(left, under, x + span(line, from, end), under);
       }
       start = end;
     }
+  }
+
+  // The face and ink of style, set where they are not those in force.
+  void show(uint8_t style) {
+    uint8_t face = static_cast<uint8_t>(style & (kBold | kItalic));
+    if (face != face_shown_) select_font(faces_.of(face), s_.size), face_shown_ = face;
+    bool grayed = style & kGray;
+    if (grayed != gray_shown_) gray(grayed ? 0.45 : 0), gray_shown_ = grayed;
   }
 
   // The mark at the right end of a line that goes on (wrapped) or was cut:
@@ -353,6 +368,8 @@ class Pager {
   double advance_, leading_, first_baseline_, column_width_;
   double y_ = 0;  // the baseline of the latest row
   bool fixed_ = true;  // a monospaced family
+  uint8_t face_shown_ = kPlain;  // the face and ink in force on the page
+  bool gray_shown_ = false;
   double numbers_width_ = 0, text_width_ = 0;  // of a column's numbers and text
   double ascii_widths_[4][128];  // by face, -1 until measured
   int rows_, cells_;
