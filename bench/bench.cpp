@@ -99,6 +99,19 @@ void veldris_run(int w, long n, const char *path) {
     ps_end(1);
     return;
   }
+  if (w == 7) {
+    // W4's listing in the line printer's compact lines, set before the
+    // first page so that the set-up defines their procedures once.
+    if (path) ps_set_output(path);
+    ps_init(path ? 0 : 1, 1, "Benchmark", "veldris-bench", kDate, "bench", nullptr, nullptr, 0);
+    ps_lp_set_compact(1);
+    ps_page_comment(nullptr);
+    ps_lp_init_default();
+    for (long i = 0; i < n; ++i) ps_lp_print('l', kText);
+    ps_lp_end(1);
+    ps_lp_set_compact(0);
+    return;
+  }
   veldris_begin(path);
   switch (w) {
     case 0:
@@ -758,11 +771,12 @@ int main(int argc, char **argv) {
       {"W5", "text lines of six scripts, a page every 50 (ps_text)", 200000 / scale},
       {"W7", "placements of a 1200 by 800 JPEG photo (ps_draw_image)", 100},
       {"W8", "W1 with an RGB color set every 10 segments", 1000000 / scale},
+      {"W9", "W4 in compact lines (ps_lp_set_compact)", 1000000 / scale},
   };
-  // W5 and W7 are VELDRIS's own: the other writers cannot write the same
+  // W5, W7 and W9 are VELDRIS's own: the other writers cannot write the same
   // document.  W8 has the plain emitter beside VELDRIS.  W6, threads, is
   // timed on its own (--threads, and after the table).
-  constexpr int kWorkloads = 7, kShared = 4;
+  constexpr int kWorkloads = 8, kShared = 4;
   auto plain = [&](int w) { return w < kShared || w == 6; };
   std::string dir_template = base + "/veldris-bench-XXXXXX";
   std::vector<char> dir(dir_template.begin(), dir_template.end());
@@ -862,6 +876,9 @@ int main(int argc, char **argv) {
 
   std::printf("\nW5 per line / W2 per line: %.2f\n", per_line[4] / per_line[1]);
   std::printf("W8 / W1, VELDRIS, per segment: %.2f\n", per_line[6] / per_line[0]);
+  std::printf("W9 / W4, VELDRIS, per line: %.2f; bytes: %.2f\n", per_line[7] / per_line[3],
+              static_cast<double>(read_all(bytes_files[7].c_str()).size()) /
+                  static_cast<double>(read_all(bytes_files[3].c_str()).size()));
 
   // Four times W1's lines: a thread's document takes a quarter of a second
   // or so, long beside starting the threads and the machine's hiccups.
