@@ -3,6 +3,7 @@
 #include "fonts/embedded.h"
 
 #include <new>
+#include <type_traits>
 
 #include "core/emitter.h"
 #include "core/memory.h"
@@ -40,6 +41,9 @@ void destroy(EmbeddedFont *font) {
   hb_font_destroy(static_cast<hb_font_t *>(font->font));
   hb_face_destroy(face_of(*font));
   mem_free(font->code_of);
+  mem_free(font->glyphs);
+  mem_free(font->chars);
+  mem_free(font->used);
   font->~EmbeddedFont();
   mem_free(font);
 }
@@ -116,9 +120,10 @@ const char *load(const char *path, int index) {
   font->face = face;
   font->font = hb_font_create(face);
   font->index = index;
+  font->code_bytes = 1;
   font->path.append(path);
-  font->code_of = static_cast<uint8_t *>(mem_alloc(65536));
-  if (font->code_of) std::memset(font->code_of, 0, 65536);
+  font->code_of = static_cast<uint16_t *>(mem_alloc(65536 * sizeof(uint16_t)));
+  if (font->code_of) std::memset(font->code_of, 0, 65536 * sizeof(uint16_t));
   // TrueType outlines only: a font of CFF outlines is not a Type 42 font.
   Table head(face, "head"), glyf(face, "glyf");
   bool readable = head.length >= 54 && glyf.length && hb_face_get_glyph_count(face) > 0;
@@ -222,8 +227,52 @@ void embedded_metrics(const EmbeddedFont &font, int out[4]) {
 #endif
 }
 
+namespace {
+
+// Room in the instance's arrays for n glyphs.
+bool make_room(EmbeddedFont &font, std::size_t n) {
+  if (n <= font.room) return true;
+  std::size_t room = font.room ? font.room : 64;
+  while (room < n) room *= 2;
+  if (room > 65536) room = 65536;
+  // Each array is grown on its own: one that grew and one that did not
+  // both still hold the instance.
+  auto grow = [&](auto *&array) {
+    void *block = mem_realloc(array, room * sizeof *array);
+    if (block) array = static_cast<std::remove_reference_t<decltype(array)>>(block);
+    return block != nullptr;
+  };
+  if (!grow(font.glyphs) || !grow(font.chars) || !grow(font.used)) return false;
+  font.room = room;
+  return true;
+}
+
+// Keeps, in order, the glyphs of the instance that keep(i) holds to.
+template <class Keep>
+void keep_glyphs(EmbeddedFont &font, Keep keep) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < font.count; ++i) {
+    font.code_of[font.glyphs[i]] = 0;
+    if (!keep(i)) continue;
+    font.glyphs[kept] = font.glyphs[i];
+    font.chars[kept] = font.chars[i];
+    font.used[kept] = font.used[i];
+    font.code_of[font.glyphs[kept]] = static_cast<uint16_t>(kept + 1);
+    ++kept;
+  }
+  font.count = kept;
+}
+
+// The instance is lost: the next text begins a new one of its own glyphs.
+void drop_instance(EmbeddedFont &font) {
+  keep_glyphs(font, [](std::size_t) { return false; });
+  font.instance.clear();
+}
+
+}  // namespace
+
 bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
-                     std::size_t count, Buffer &name, uint8_t *codes) {
+                     std::size_t count, Buffer &name) {
   // The page's latest instance holds the glyphs shown in the font on this
   // page so far.  When the page has lost it (a new page, a restore), the
   // next one begins with the glyphs the lost page showed: pages of a
@@ -233,75 +282,73 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   bool same_document = font.document == document_number();
   font.document = document_number();
   if (font.count && (!same_document || !page_has(font.instance.c_str()))) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < font.count; ++i) {
-      font.code_of[font.glyphs[i]] = 0;
-      if (!font.used[i] || !same_document) continue;
-      font.glyphs[kept] = font.glyphs[i];
-      font.chars[kept] = font.chars[i];
-      font.used[kept] = false;
-      font.code_of[font.glyphs[kept]] = static_cast<uint8_t>(kept + 1);
-      ++kept;
-    }
-    font.count = kept;
+    keep_glyphs(font, [&](std::size_t i) { return same_document && font.used[i]; });
+    for (std::size_t i = 0; i < font.count; ++i) font.used[i] = false;
     font.instance.clear();
   }
   std::size_t before = font.count;
-  bool fresh = false;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    bool full = false;
-    for (std::size_t i = 0; i < count && !full; ++i) {
-      unsigned g = glyphs[i] & 0xFFFF;
-      if (!g || font.code_of[g]) continue;
-      if (font.count == 255) {
-        full = true;
-        break;
-      }
-      font.glyphs[font.count] = g;
-      font.chars[font.count] = chars[i];
-      font.used[font.count] = false;
-      font.code_of[g] = static_cast<uint8_t>(++font.count);
-    }
-    if (!full) break;
-    // More glyphs than one instance has codes: a fresh instance for this
-    // text alone, when the text itself has no more than 255.
-    for (std::size_t i = 0; i < font.count; ++i) font.code_of[font.glyphs[i]] = 0;
-    font.count = before = 0;
-    fresh = true;
-    if (attempt == 1) {
-      ps_error = PS_ERR_ARGUMENT;
-      font.instance.clear();
-      return false;
-    }
+  if (!make_room(font, font.count + count)) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned g = glyphs[i] & 0xFFFF;
+    if (!g || font.code_of[g]) continue;
+    font.glyphs[font.count] = g;
+    font.chars[font.count] = chars[i];
+    font.used[font.count] = false;
+    font.code_of[g] = static_cast<uint16_t>(++font.count);
   }
-  if (font.count != before || fresh || !font.instance.size()) {
+  // Past one-byte codes the instance turns CID-keyed.  The glyphs carried
+  // from the page before and not shown on this one go first: they were
+  // kept only in the hope that this page shows them too.
+  bool shrunk = false;
+  if (font.count > kSimpleCodes && font.count != before) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (uint16_t code = font.code_of[glyphs[i] & 0xFFFF]) font.used[code - 1] = true;
+    std::size_t had = font.count;
+    keep_glyphs(font, [&](std::size_t i) { return i >= before || font.used[i]; });
+    shrunk = font.count != had;
+  }
+  int bytes = font.count > kSimpleCodes ? 2 : 1;
+  if (font.count != before || shrunk || bytes != font.code_bytes || !font.instance.size()) {
     Line instance, definition;
     instance->append(font.name.c_str()).append("-E");
     put_int(*instance, static_cast<int>(++font.serial));
+    auto put = bytes == 2 ? put_cid_font : put_type42;
     // Hinting tables too long for one string of the font are left out:
     // the glyphs' outlines are the same without them.
-    bool built = instance->ok() && (put_type42(*definition, font, instance->c_str(), font.glyphs,
-                                               font.chars, font.count, true) ||
-                                    put_type42(*definition, font, instance->c_str(), font.glyphs,
-                                               font.chars, font.count, false));
+    bool built = instance->ok() &&
+                 (put(*definition, font, instance->c_str(), font.glyphs, font.chars, font.count,
+                      true) ||
+                  put(*definition, font, instance->c_str(), font.glyphs, font.chars, font.count,
+                      false));
     if (!built) {
-      // Nothing was written: the page keeps the instance it had.
-      for (std::size_t i = before; i < font.count; ++i) font.code_of[font.glyphs[i]] = 0;
-      font.count = before;
-      if (fresh) font.instance.clear();
+      // Nothing was written; the next text begins afresh.
+      drop_instance(font);
       return false;
     }
     page_needs(instance->c_str());
     emit_line(*definition);
     font.instance.clear();
     font.instance.append(instance->c_str());
+    font.code_bytes = bytes;
   }
   name.push('/').append(font.instance.c_str());
-  for (std::size_t i = 0; i < count; ++i) {
-    codes[i] = font.code_of[glyphs[i] & 0xFFFF];
-    if (codes[i]) font.used[codes[i] - 1] = true;
-  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (uint16_t code = font.code_of[glyphs[i] & 0xFFFF]) font.used[code - 1] = true;
   return true;
+}
+
+bool put_glyph_codes(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
+                     std::size_t count, Buffer &selection, Buffer &literal) {
+  if (!choose_instance(font, glyphs, chars, count, selection)) return false;
+  static const char kHex[] = "0123456789ABCDEF";
+  literal.push('<');
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned code = font.code_of[glyphs[i] & 0xFFFF];
+    for (int shift = 8 * font.code_bytes - 4; shift >= 0; shift -= 4)
+      literal.push(kHex[code >> shift & 15]);
+  }
+  literal.push('>');
+  return selection.ok() && literal.ok();
 }
 
 void unload_fonts() {

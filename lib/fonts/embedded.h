@@ -30,15 +30,18 @@ struct EmbeddedFont {
   unsigned units;       // units per em
   int bbox[4];          // the head table's box, in units
   Buffer name_definition;  // the definition of the name, written on each page
-  // The latest instance on the current page: its name (empty when none) and
-  // its glyphs by code (code i + 1 shows glyphs[i]); code_of the code of
-  // each glyph of the font in it, 0 when not.
+  // The latest instance on the current page: its name (empty when none),
+  // the bytes of its codes (1 for a Type 42 font, 2 for a CID-keyed one)
+  // and its glyphs by code (code i + 1 shows glyphs[i], read back as
+  // chars[i]); code_of the code of each glyph of the font in it, 0 when
+  // not.  The arrays grow with the page's glyphs.
   Buffer instance;
-  unsigned glyphs[255];
-  uint32_t chars[255];
-  bool used[255];  // shown on the page of the instance
-  std::size_t count;
-  uint8_t *code_of;
+  int code_bytes;
+  unsigned *glyphs;
+  uint32_t *chars;
+  bool *used;  // shown on the page of the instance
+  std::size_t count, room;
+  uint16_t *code_of;
   unsigned serial;    // instances made, for names unique in a document
   unsigned long document;  // the document of the instance
 };
@@ -64,13 +67,25 @@ long embedded_advance(const EmbeddedFont &font, unsigned glyph);
 // height, x-height.
 void embedded_metrics(const EmbeddedFont &font, int out[4]);
 
-// The instance of the font that shows glyphs[0..count) (each with the
-// character it shows), defined on the page before this: its name "/name-E3"
-// goes to name, the code of each glyph to codes.  False when it cannot be
-// written (memory, more than 255 distinct glyphs, a subset that fails);
-// nothing is written then.
+// The most glyphs an instance of one-byte codes holds: past them, the
+// page's instance is CID-keyed.
+constexpr std::size_t kSimpleCodes = 255;
+
+// Puts the selection of the page's instance of font that shows
+// glyphs[0..count) (each with the character it shows), "/name-E3", in
+// selection and the glyphs' codes in it as a hex literal, "<0102...>", in
+// literal, first defining the instance on the page when the page lacks
+// it.  The codes are one or two bytes each, as the instance has them; this
+// is the one place that knows.  False when the text cannot be written
+// (memory, a subset that fails); nothing is written then.
+bool put_glyph_codes(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
+                     std::size_t count, Buffer &selection, Buffer &literal);
+
+// The instance of the font that shows glyphs[0..count), defined on the
+// page before this: its name goes to name ("/name-E3").  False, nothing
+// written, as for put_glyph_codes.
 bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
-                     std::size_t count, Buffer &name, uint8_t *codes);
+                     std::size_t count, Buffer &name);
 
 // The Type 42 definition of a subset named name: the font's glyphs
 // (glyph 0 first, as .notdef), code i + 1 showing glyphs[i] and read back as
@@ -79,6 +94,14 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
 bool put_type42(Buffer &out, const EmbeddedFont &font, const char *name,
                 const unsigned *glyphs, const uint32_t *chars, std::size_t count,
                 bool hinting);
+
+// The CID-keyed definition of a subset named name: a CIDFont of
+// CIDFontType 2 (CID i + 1 showing glyphs[i], read back as chars[i]) and
+// over it a Type 0 font of two-byte codes through the Identity-H CMap,
+// both named name.  False, out unchanged, as for put_type42.
+bool put_cid_font(Buffer &out, const EmbeddedFont &font, const char *name,
+                  const unsigned *glyphs, const uint32_t *chars, std::size_t count,
+                  bool hinting);
 
 // Gives back every font the thread loaded (done at the thread's end).
 void unload_fonts();
