@@ -9,6 +9,7 @@
 #include "core/memory.h"
 #include "core/number_format.h"
 #include "core/page_resources.h"
+#include "document/language_level.h"
 #include "fonts/font_tables.h"
 #include "veldris.h"
 
@@ -124,9 +125,12 @@ const char *load(const char *path, int index) {
   font->path.append(path);
   font->code_of = static_cast<uint16_t *>(mem_alloc(65536 * sizeof(uint16_t)));
   if (font->code_of) std::memset(font->code_of, 0, 65536 * sizeof(uint16_t));
-  // TrueType outlines only: a font of CFF outlines is not a Type 42 font.
-  Table head(face, "head"), glyf(face, "glyf");
-  bool readable = head.length >= 54 && glyf.length && hb_face_get_glyph_count(face) > 0;
+  // TrueType outlines, or CFF ones (not the variable CFF2 of font
+  // variations, which no PostScript font form holds).
+  Table head(face, "head"), glyf(face, "glyf"), cff(face, "CFF ");
+  font->cff = !glyf.length && cff.length;
+  bool readable = head.length >= 54 && (glyf.length || cff.length) &&
+                  hb_face_get_glyph_count(face) > 0;
   if (readable) {
     font->units = get16(head.data + 18);
     for (int i = 0; i < 4; ++i)
@@ -150,8 +154,9 @@ const char *load(const char *path, int index) {
   }
   // The name's own definition, made now: a font whose tables do not make a
   // subset is refused here, before anything is written.
-  readable = readable && put_type42(font->name_definition, *font, font->name.c_str(), nullptr,
-                                    nullptr, 0, false);
+  readable = readable && (font->cff ? put_cff : put_type42)(font->name_definition, *font,
+                                                            font->name.c_str(), nullptr, nullptr,
+                                                            0, false);
   if (!readable || !font->code_of || !font->name.ok() || !font->path.ok() ||
       !font->name_definition.ok()) {
     destroy(font);
@@ -312,7 +317,14 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
     Line instance, definition;
     instance->append(font.name.c_str()).append("-E");
     put_int(*instance, static_cast<int>(++font.serial));
-    auto put = bytes == 2 ? put_cid_font : put_type42;
+    auto put = font.cff ? put_cff : bytes == 2 ? put_cid_font : put_type42;
+    if (font.cff && bytes == 2) {
+      // A font set of CFF outlines is named-keyed: its fonts have codes of
+      // one byte.  The text is refused rather than shown in part.
+      drop_instance(font);
+      ps_error = PS_ERR_ARGUMENT;
+      return false;
+    }
     // Hinting tables too long for one string of the font are left out:
     // the glyphs' outlines are the same without them.
     bool built = instance->ok() &&
@@ -349,6 +361,12 @@ bool put_glyph_codes(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   }
   literal.push('>');
   return selection.ok() && literal.ok();
+}
+
+bool usable_in_document(const EmbeddedFont &font) {
+  if (!font.cff || document_level() >= 3) return true;
+  ps_error = PS_ERR_LEVEL;
+  return false;
 }
 
 void unload_fonts() {

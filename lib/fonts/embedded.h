@@ -27,6 +27,7 @@ struct EmbeddedFont {
   int index;
   void *face;           // hb_face_t
   void *font;           // hb_font_t, for the character map
+  bool cff;             // CFF outlines (OpenType), else TrueType ones
   unsigned units;       // units per em
   int bbox[4];          // the head table's box, in units
   Buffer name_definition;  // the definition of the name, written on each page
@@ -102,6 +103,18 @@ bool put_type42(Buffer &out, const EmbeddedFont &font, const char *name,
 bool put_cid_font(Buffer &out, const EmbeddedFont &font, const char *name,
                   const unsigned *glyphs, const uint32_t *chars, std::size_t count,
                   bool hinting);
+
+// The Level 3 definition of a subset of a font of CFF outlines named
+// name: a font set of the subset's CFF data, its font then re-encoded so
+// that code i + 1 shows glyphs[i], read back as chars[i].  False, out
+// unchanged, as for put_type42.
+bool put_cff(Buffer &out, const EmbeddedFont &font, const char *name, const unsigned *glyphs,
+             const uint32_t *chars, std::size_t count, bool hinting);
+
+// Whether a text in the font can be written into the current document:
+// fonts of CFF outlines need a Level 3 document.  Sets ps_error to
+// PS_ERR_LEVEL when not.
+bool usable_in_document(const EmbeddedFont &font);
 
 // Gives back every font the thread loaded (done at the thread's end).
 void unload_fonts();

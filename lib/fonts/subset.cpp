@@ -46,10 +46,16 @@ Subset::Subset(const EmbeddedFont &font, const unsigned *glyphs, std::size_t cou
     tables_[count_++] = {tag(*reinterpret_cast<const char(*)[5]>(t)),
                          reinterpret_cast<const uint8_t *>(data), length};
   }
+  hb_blob_t *cff = hb_face_reference_table(subset, HB_TAG('C', 'F', 'F', ' '));
+  unsigned length = 0;
+  const char *data = hb_blob_get_data(cff, &length);
+  cff_blob_ = cff;
+  cff_ = {tag("CFF "), reinterpret_cast<const uint8_t *>(data), length};
 }
 
 Subset::~Subset() {
   for (int i = 0; i < count_; ++i) hb_blob_destroy(static_cast<hb_blob_t *>(blobs_[i]));
+  hb_blob_destroy(static_cast<hb_blob_t *>(cff_blob_));
   hb_face_destroy(static_cast<hb_face_t *>(face_));
   hb_subset_plan_destroy(static_cast<hb_subset_plan_t *>(plan_));
 }

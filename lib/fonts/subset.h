@@ -29,12 +29,16 @@ class Subset {
   // The tables of a TrueType font, in tag order, for put_sfnts.
   const SfntTable *tables() const { return tables_; }
   int table_count() const { return count_; }
+  // The CFF outlines of an OpenType font (empty for TrueType outlines).
+  const SfntTable &cff() const { return cff_; }
 
  private:
   void *plan_ = nullptr;  // hb_subset_plan_t
   void *face_ = nullptr;  // hb_face_t of the subset
   void *blobs_[11] = {};
   SfntTable tables_[11] = {};
+  void *cff_blob_ = nullptr;
+  SfntTable cff_ = {};
   int count_ = 0;
 };
 #endif
