@@ -222,6 +222,44 @@ void put_ascii85(Buffer &out, const uint8_t *bytes, std::size_t count) {
   out.append("~>");
 }
 
+
+// The font base of the set re-encoded as the font name: its code c shows
+// glyphs[first + c - 1] (for first 0, code 0 is .notdef), read back as
+// the character behind it.  False when a glyph has no name.
+bool put_reencoded(Buffer &out, const EmbeddedFont &font, const char *base, const char *name,
+                   const unsigned *glyphs, const uint32_t *chars, std::size_t first,
+                   std::size_t count) {
+  std::size_t from = first ? first - 1 : 0, to = first + 255 < count ? first + 255 : count;
+  out.append("\n/").append(base).append(" findfont dup length 2 add dict begin\n");
+  out.append("{1 index /FID ne {def} {pop pop} ifelse} forall\n/Encoding [");
+  if (!first) out.append("/.notdef");
+  char glyph[128];
+  bool named = true;
+  for (std::size_t i = from; i < to; ++i) {
+    out.push((i - from) % 8 == 7 ? '\n' : ' ');
+    glyph_name(font, glyphs[i], glyph);
+    if (!glyph[0]) named = false;
+    put_glyph_name(out, glyph);
+  }
+  std::size_t written = to - from + (first ? 0 : 1);
+  if (written < 256) {
+    out.push(' ');
+    put_int(out, static_cast<int>(256 - written));
+    out.append(" {/.notdef} repeat");
+  }
+  out.append("] def\n/FontInfo << /GlyphNames2Unicode <<");
+  for (std::size_t i = from; i < to; ++i) {
+    if (!chars[i]) continue;
+    out.push((i - from) % 6 == 5 ? '\n' : ' ');
+    glyph_name(font, glyphs[i], glyph);
+    put_glyph_name(out, glyph);
+    out.push(' ');
+    put_utf16(out, chars[i]);
+  }
+  out.append(" >> >> def\ncurrentdict end /").append(name).append(" exch definefont pop");
+  return named;
+}
+
 }  // namespace
 #endif
 
@@ -248,30 +286,34 @@ bool put_cff(Buffer &out, const EmbeddedFont &font, const char *name, const unsi
   out.append("currentfile /ASCII85Decode filter cvx exec\n");
   put_ascii85(out, data.data, data.size);
   // The font as the set defines it, with the page's codes and the
-  // characters behind its glyphs.
-  out.append("\n/").append(name).append(" findfont dup length 2 add dict begin\n");
-  out.append("{1 index /FID ne {def} {pop pop} ifelse} forall\n/Encoding [/.notdef");
-  char glyph[128];
-  for (std::size_t i = 0; i < count; ++i) {
-    out.push(i % 8 == 7 ? '\n' : ' ');
-    glyph_name(font, glyphs[i], glyph);
-    put_glyph_name(out, glyph);
-  }
-  out.push(' ');
-  put_int(out, static_cast<int>(255 - count));
-  out.append(" {/.notdef} repeat] def\n/FontInfo << /GlyphNames2Unicode <<");
+  // characters behind its glyphs.  Past one-byte codes, a copy of it for
+  // each 256 codes, under a Type 0 font whose codes' first byte chooses
+  // the copy and second the glyph in it.
   bool named = true;
-  for (std::size_t i = 0; i < count; ++i) {
-    glyph_name(font, glyphs[i], glyph);
-    if (!glyph[0]) named = false;
-    if (!chars[i]) continue;
-    out.push(i % 6 == 5 ? '\n' : ' ');
-    put_glyph_name(out, glyph);
-    out.push(' ');
-    put_utf16(out, chars[i]);
+  if (count <= kSimpleCodes) {
+    named = put_reencoded(out, font, name, name, glyphs, chars, 0, count);
+  } else {
+    std::size_t copies = (count + 1 + 255) / 256;
+    Line copy;
+    for (std::size_t k = 0; k < copies && named; ++k) {
+      copy->clear();
+      copy->append(name).push('.');
+      put_int(*copy, static_cast<int>(k));
+      named = copy->ok() && put_reencoded(out, font, name, copy->c_str(), glyphs, chars, 256 * k,
+                                          count);
+    }
+    out.append("\n/").append(name).append(" << /FontType 0 /FontName /").append(name);
+    out.append(" /FMapType 2 /FontMatrix [1 0 0 1 0 0]\n/Encoding [");
+    for (std::size_t k = 0; k < copies; ++k) put_int(out, static_cast<int>(k)), out.push(' ');
+    out.append("]\n/FDepVector [");
+    for (std::size_t k = 0; k < copies; ++k) {
+      out.push('/').append(name).push('.');
+      put_int(out, static_cast<int>(k));
+      out.append(" findfont\n");
+    }
+    out.append("] >> definefont pop");
   }
-  out.append(" >> >> def\ncurrentdict end /").append(name);
-  out.append(" exch definefont pop\n%%EndResource");
+  out.append("\n%%EndResource");
   if (!named || !out.ok()) {
     out.truncate(start);
     return false;

@@ -318,13 +318,6 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
     instance->append(font.name.c_str()).append("-E");
     put_int(*instance, static_cast<int>(++font.serial));
     auto put = font.cff ? put_cff : bytes == 2 ? put_cid_font : put_type42;
-    if (font.cff && bytes == 2) {
-      // A font set of CFF outlines is named-keyed: its fonts have codes of
-      // one byte.  The text is refused rather than shown in part.
-      drop_instance(font);
-      ps_error = PS_ERR_ARGUMENT;
-      return false;
-    }
     // Hinting tables too long for one string of the font are left out:
     // the glyphs' outlines are the same without them.
     bool built = instance->ok() &&

@@ -8,6 +8,7 @@
 
 #include "capture.h"
 #include "core/memory.h"
+#include "fonts/embedded.h"
 #include "ghostscript.h"
 #include "process.h"
 #include "read_back.h"
@@ -89,10 +90,39 @@ TEST(CffRender, DrawsAsTheSameFontAndReadsBack) {
   EXPECT_EQ(test::read_back(second)[1], read[2]);
 }
 
-// Refused, nothing written: the selection in a Level 2 document, and a
-// page's 256th distinct glyph of the font, which the font's one-byte codes
-// cannot reach.  Memory refused at any allocation leaves nothing half
-// written.
+// A page of more distinct glyphs than one-byte codes reach: shown in a
+// Type 0 font over copies of the font, 256 codes each, it prints and comes
+// back through PDF.
+TEST(CffRender, PastOneByteCodes) {
+  NEED_CFF_FONT();
+  const char *font = ps_font_load(kNimbus, 0);
+  std::vector<std::string> texts = {"Fine"};
+  for (uint32_t base : {0x21u, 0xA1u, 0x100u, 0x391u, 0x410u}) {
+    std::string t;
+    for (uint32_t c = base; c < base + 0x60; ++c)
+      if (c != 0x7F && veldris::fonts::embedded_glyph(*veldris::fonts::find_embedded(font), c))
+        t += test::utf8(c);
+    texts.push_back(t);
+  }
+  texts.push_back("Fine again");
+  std::string written = test::whole_document(1, [&] {
+    ps_page_comment(nullptr);
+    ps_font(font, 10, 0);
+    double y = 740;
+    for (const std::string &t : texts) EXPECT_EQ(ps_text(36, y -= 20, 'l', t.c_str()), 1);
+  }, 3);
+  EXPECT_NE(written.find("/FMapType 2"), std::string::npos);
+  test::TempDir dir;
+  std::string path = saved(dir, "many.ps", written);
+  ASSERT_EQ(test::render_errors(path), "");
+  ASSERT_EQ(test::run({"ps2pdf", path, dir.file("many.pdf")}).status, 0);
+  std::string extracted = test::squeezed(test::run({"pdftotext", dir.file("many.pdf"), "-"}).out);
+  for (const std::string &t : texts)
+    EXPECT_NE(extracted.find(test::squeezed(t)), std::string::npos) << t;
+}
+
+// Refused, nothing written: the selection in a Level 2 document.  Memory
+// refused at any allocation leaves nothing half written.
 TEST(CffRender, RefusalsWriteNothing) {
   NEED_CFF_FONT();
   const char *font = ps_font_load(kNimbus, 0);
@@ -104,24 +134,6 @@ TEST(CffRender, RefusalsWriteNothing) {
   std::string plain = test::whole_document(1, [&] { ps_page_comment(nullptr); });
   auto dated = [](const std::string &s) { return s.substr(s.find("%%EndComments")); };
   EXPECT_EQ(dated(level2), dated(plain));
-
-  std::string many;
-  for (uint32_t c = 0x20; c < 0x7F; ++c) many += static_cast<char>(c);
-  for (uint32_t c = 0xA1; c < 0x180; ++c) many += test::utf8(c);
-  for (uint32_t c = 0x391; c < 0x3CA; ++c) many += test::utf8(c);
-  std::string written = test::whole_document(1, [&] {
-    ps_page_comment(nullptr);
-    ps_font(font, 14, 0);
-    ps_text(36, 700, 'l', "Fine");
-    EXPECT_EQ(ps_text(36, 600, 'l', many.c_str()), 0);
-    EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
-    ps_text(36, 500, 'l', "Fine again");
-  }, 3);
-  test::TempDir dir;
-  std::string path = saved(dir, "many.ps", written);
-  ASSERT_EQ(test::render_errors(path), "");
-  std::vector<std::string> read = test::read_back(path)[1];
-  EXPECT_EQ(read, (std::vector<std::string>{"Fine", "Fineagain"}));
 
   auto write = [&] { return lines(font, 3); };
   veldris::allocations_made = 0;
