@@ -247,7 +247,10 @@ bool put_reencoded(Buffer &out, const EmbeddedFont &font, const char *base, cons
     put_int(out, static_cast<int>(256 - written));
     out.append(" {/.notdef} repeat");
   }
-  out.append("] def\n/FontInfo << /GlyphNames2Unicode <<");
+  out.append("] def\n");
+  // Each copy by its own name, so that readers keep them apart.
+  if (std::strcmp(base, name)) out.append("/FontName /").append(name).append(" def ");
+  out.append("/FontInfo << /GlyphNames2Unicode <<");
   for (std::size_t i = from; i < to; ++i) {
     if (!chars[i]) continue;
     out.push((i - from) % 6 == 5 ? '\n' : ' ');

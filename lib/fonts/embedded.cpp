@@ -290,26 +290,41 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
     keep_glyphs(font, [&](std::size_t i) { return same_document && font.used[i]; });
     for (std::size_t i = 0; i < font.count; ++i) font.used[i] = false;
     font.instance.clear();
+    font.page_instances = 0;
   }
   std::size_t before = font.count;
   if (!make_room(font, font.count + count)) return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    unsigned g = glyphs[i] & 0xFFFF;
-    if (!g || font.code_of[g]) continue;
-    font.glyphs[font.count] = g;
-    font.chars[font.count] = chars[i];
-    font.used[font.count] = false;
-    font.code_of[g] = static_cast<uint16_t>(++font.count);
-  }
-  // Past one-byte codes the instance turns CID-keyed.  The glyphs carried
-  // from the page before and not shown on this one go first: they were
-  // kept only in the hope that this page shows them too.
+  auto add_text = [&] {
+    for (std::size_t i = 0; i < count; ++i) {
+      unsigned g = glyphs[i] & 0xFFFF;
+      if (!g || font.code_of[g]) continue;
+      font.glyphs[font.count] = g;
+      font.chars[font.count] = chars[i];
+      font.used[font.count] = false;
+      font.code_of[g] = static_cast<uint16_t>(++font.count);
+    }
+  };
+  add_text();
+  // A text that brings new glyphs makes a new instance.  Where the
+  // instance would hold many times the text's glyphs (a page of Chinese,
+  // line after line of new ideographs), the text gets an instance of its
+  // own glyphs: one of the page's whole set would cost that set again,
+  // text after text.  A page's first instances keep its whole set, so that
+  // a page of few letters soon has them all in one.  Past one-byte codes
+  // the instance turns CID-keyed; the glyphs carried from the page before
+  // and not shown on this one go first then: they were kept only in the
+  // hope that this page shows them too.
   bool shrunk = false;
-  if (font.count > kSimpleCodes && font.count != before) {
-    for (std::size_t i = 0; i < count; ++i)
-      if (uint16_t code = font.code_of[glyphs[i] & 0xFFFF]) font.used[code - 1] = true;
+  if (font.count != before) {
     std::size_t had = font.count;
-    keep_glyphs(font, [&](std::size_t i) { return i >= before || font.used[i]; });
+    if (font.count > 2 * count && (font.count > kSimpleCodes || font.page_instances >= 8)) {
+      keep_glyphs(font, [](std::size_t) { return false; });
+      add_text();
+    } else if (font.count > kSimpleCodes) {
+      for (std::size_t i = 0; i < count; ++i)
+        if (uint16_t code = font.code_of[glyphs[i] & 0xFFFF]) font.used[code - 1] = true;
+      keep_glyphs(font, [&](std::size_t i) { return i >= before || font.used[i]; });
+    }
     shrunk = font.count != had;
   }
   int bytes = font.count > kSimpleCodes ? 2 : 1;
@@ -335,6 +350,7 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
     font.instance.clear();
     font.instance.append(instance->c_str());
     font.code_bytes = bytes;
+    ++font.page_instances;
   }
   name.push('/').append(font.instance.c_str());
   for (std::size_t i = 0; i < count; ++i)

@@ -43,6 +43,7 @@ struct EmbeddedFont {
   bool *used;  // shown on the page of the instance
   std::size_t count, room;
   uint16_t *code_of;
+  unsigned page_instances;  // instances made on the page of the latest
   unsigned serial;    // instances made, for names unique in a document
   unsigned long document;  // the document of the instance
 };

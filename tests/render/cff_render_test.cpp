@@ -90,35 +90,43 @@ TEST(CffRender, DrawsAsTheSameFontAndReadsBack) {
   EXPECT_EQ(test::read_back(second)[1], read[2]);
 }
 
-// A page of more distinct glyphs than one-byte codes reach: shown in a
-// Type 0 font over copies of the font, 256 codes each, it prints and comes
-// back through PDF.
+// A text of more distinct glyphs than one-byte codes reach is shown in a
+// Type 0 font over copies of the font, 256 codes each; the next page,
+// which begins with those glyphs, draws its texts in it as a page of
+// fonts of one-byte codes draws them.
 TEST(CffRender, PastOneByteCodes) {
   NEED_CFF_FONT();
   const char *font = ps_font_load(kNimbus, 0);
+  veldris::fonts::EmbeddedFont *loaded = veldris::fonts::find_embedded(font);
   std::vector<std::string> texts = {"Fine"};
-  for (uint32_t base : {0x21u, 0xA1u, 0x100u, 0x391u, 0x410u}) {
+  for (uint32_t base : {0x21u, 0xA1u, 0x100u, 0x391u}) {
     std::string t;
     for (uint32_t c = base; c < base + 0x60; ++c)
-      if (c != 0x7F && veldris::fonts::embedded_glyph(*veldris::fonts::find_embedded(font), c))
-        t += test::utf8(c);
+      if (c != 0x7F && veldris::fonts::embedded_glyph(*loaded, c)) t += test::utf8(c);
     texts.push_back(t);
   }
-  texts.push_back("Fine again");
-  std::string written = test::whole_document(1, [&] {
-    ps_page_comment(nullptr);
-    ps_font(font, 10, 0);
-    double y = 740;
-    for (const std::string &t : texts) EXPECT_EQ(ps_text(36, y -= 20, 'l', t.c_str()), 1);
-  }, 3);
-  EXPECT_NE(written.find("/FMapType 2"), std::string::npos);
+  std::string all;
+  for (const std::string &t : texts) all += t;
+  auto pages = [&](bool many) {
+    return test::whole_document(1, [&] {
+      ps_page_comment(nullptr);
+      ps_font(font, 3.5, 0);  // small, to fit the page
+      if (many) EXPECT_EQ(ps_text(20, 700, 'l', all.c_str()), 1);
+      ps_end_page();
+      ps_page_comment(nullptr);
+      ps_font(font, 6, 0);
+      double y = 680;
+      for (const std::string &t : texts) EXPECT_EQ(ps_text(36, y -= 20, 'l', t.c_str()), 1);
+    }, 3);
+  };
+  std::string composite = pages(true), simple = pages(false);
+  EXPECT_NE(composite.find("/FMapType 2"), std::string::npos);
+  EXPECT_EQ(simple.find("/FMapType 2"), std::string::npos);
   test::TempDir dir;
-  std::string path = saved(dir, "many.ps", written);
-  ASSERT_EQ(test::render_errors(path), "");
-  ASSERT_EQ(test::run({"ps2pdf", path, dir.file("many.pdf")}).status, 0);
-  std::string extracted = test::squeezed(test::run({"pdftotext", dir.file("many.pdf"), "-"}).out);
-  for (const std::string &t : texts)
-    EXPECT_NE(extracted.find(test::squeezed(t)), std::string::npos) << t;
+  std::string a = saved(dir, "composite.ps", composite), b = saved(dir, "simple.ps", simple);
+  ASSERT_EQ(test::render_errors(a), "");
+  const std::vector<std::string> second = {"-dFirstPage=2", "-dLastPage=2"};
+  EXPECT_EQ(test::raster(a, 150, second).bits, test::raster(b, 150, second).bits);
 }
 
 // Refused, nothing written: the selection in a Level 2 document.  Memory

@@ -146,7 +146,7 @@ TEST(CidFontRender, DrawsAsTheType42Instance) {
   }
 }
 
-// Chinese, Japanese and Korean in a CJK font, a line of 300 distinct
+// Chinese, Japanese and Korean in CJK fonts, a text of 300 distinct
 // ideographs on the second page: the interpreter's reader and pdftotext
 // give the texts back, the interpreter substitutes no font, and every font
 // of the PDF is embedded, a subset, with its characters.
@@ -165,13 +165,13 @@ TEST(CidFontRender, CjkTextsReadBack) {
         ps_font(ps_font_load(t.font, 0), 12, 0);
         ps_text(36, y -= 30, 'l', t.text);
       }
-      ps_font(font, 12, 0);
       if (page == 0) {
         ps_end_page();
         continue;
       }
-      for (std::size_t at = 0; at < many.size(); at += 3 * 40)
-        ps_text(36, y -= 20, 'l', many.substr(at, 3 * 40).c_str());
+      // Small, to fit the page.
+      ps_font(font, 1.8, 0);
+      ps_text(36, y -= 20, 'l', many.c_str());
     }
   });
   EXPECT_NE(written.find("/CIDFontType 2"), std::string::npos);
@@ -229,9 +229,10 @@ TEST(CidFontRender, MixedScriptPagesPrintAlone) {
       ps_text(72, 650, 'l', kCjk[page].text);
       ps_font(cjk, 12, 0);
       // Each page passes one-byte codes in the CJK font with a text of
-      // its own.
-      for (int line = 0; line < 7; ++line)
-        ps_text(72, 600 - 20 * line, 'l', many.substr(3 * 40 * line, 3 * 40).c_str());
+      // its own, and goes on in the CID-keyed instance.
+      ps_font(cjk, 2, 0);
+      ps_text(72, 600, 'l', many.c_str());
+      ps_text(72, 580, 'l', many.substr(0, 3 * 40).c_str());
       ps_font("Helvetica", 12, 0);
       ps_text(72, 400, 'l', "Helvetica between");
       ps_font(latin, 14, 0);
