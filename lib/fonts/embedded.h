@@ -27,6 +27,8 @@ struct EmbeddedFont {
   int index;
   void *face;           // hb_face_t
   void *font;           // hb_font_t, for the character map
+  void *source;         // hb_face_t the subsets are made of: the face,
+                        // read once for the subsetter
   bool cff;             // CFF outlines (OpenType), else TrueType ones
   unsigned units;       // units per em
   int bbox[4];          // the head table's box, in units

@@ -22,7 +22,7 @@ void put_hex16(Buffer &out, unsigned v) {
 #ifdef VELDRIS_HAVE_HARFBUZZ
 Subset::Subset(const EmbeddedFont &font, const unsigned *glyphs, std::size_t count,
                bool hinting) {
-  hb_face_t *face = static_cast<hb_face_t *>(font.face);
+  hb_face_t *face = static_cast<hb_face_t *>(font.source ? font.source : font.face);
   hb_subset_input_t *input = hb_subset_input_create_or_fail();
   if (!input) return;
   hb_set_t *set = hb_subset_input_glyph_set(input);
