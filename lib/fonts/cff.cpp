@@ -2,7 +2,6 @@
 // data after StartData, itself inside ASCII85 so that the document stays
 // 7-bit text, and then the font it defines re-encoded for the page's
 // codes.
-#include <cctype>
 #include <utility>
 
 #include "core/buffer.h"
@@ -159,10 +158,9 @@ bool rename_cff(const uint8_t *cff, std::size_t length, const char *name, Block 
   // FDArray) would define a CIDFont, not the font the page selects: it is
   // not taken.
   auto shifted = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<long>(i) + delta); };
-  std::size_t fd_array = 0;
-  bool ok = shift_dict(data, shifted(element(cff, top, 0)), shifted(element(cff, top, 1)), delta,
-                       fd_array) &&
-            !fd_array;
+  std::size_t from = element(cff, top, 0), to = element(cff, top, 1), fd_array = 0;
+  bool ok = from <= to && to <= top.end &&
+            shift_dict(data, shifted(from), shifted(to), delta, fd_array) && !fd_array;
   if (!ok) return false;
   std::swap(out.data, renamed.data);
   std::swap(out.size, renamed.size);
@@ -175,7 +173,8 @@ bool rename_cff(const uint8_t *cff, std::size_t length, const char *name, Block 
 void put_glyph_name(Buffer &out, const char *name) {
   bool plain = *name && std::strlen(name) < 64;
   for (const char *c = name; *c && plain; ++c)
-    plain = std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' || *c == '_' || *c == '-';
+    plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
+            *c == '.' || *c == '_' || *c == '-';
   if (plain) {
     out.push('/').append(name);
     return;
