@@ -264,7 +264,15 @@ TEST(CidFontRender, MemoryFailuresLeaveNothingHalfWritten) {
   NEED_DEJAVU();
   const char *font = ps_font_load(test::kDejaVu, 0);
   std::string filler = characters(font, 0x100, 280);
-  auto write = [&] { return document(font, filler); };
+  auto write = [&] {
+    return test::whole_document(1, [&] {
+      ps_page_comment(nullptr);
+      ps_font(font, 14, 0);
+      ps_text(72, 700, 'l', kLines[0]);
+      ps_text(-5000, -5000, 'l', filler.c_str());
+      ps_text(72, 650, 'l', kLines[1]);
+    });
+  };
   veldris::allocations_made = 0;
   veldris::allocation_to_fail = 0;
   write();
