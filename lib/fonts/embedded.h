@@ -4,10 +4,11 @@
 // thread loads its own.  A loaded font has a name that ps_font selects as it selects a standard
 // font.  On each page that selects it, the name is defined as a font of
 // .notdef alone, so that the selection is valid PostScript; the texts are
-// shown in instances of the font, each a Type 42 subset of the glyphs the
-// page has shown in it so far, defined on the page before the text that
-// first needs it.  A page so carries every definition it uses, and prints
-// alone.
+// shown in instances of the font, each a subset of the glyphs the page has
+// shown in it so far (a Type 42 font, a CID-keyed one past 255 glyphs, a
+// font set of CFF outlines for an OpenType font of them), defined on the
+// page before the text that first needs it.  A page so carries every
+// definition it uses, and prints alone.
 #pragma once
 
 #include <cstddef>
