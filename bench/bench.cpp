@@ -604,6 +604,49 @@ double median(std::vector<double> values) {
 // throughput of n threads against one thread's, per thread, its fastest
 // rounds' too, and the same for the I/O floor's writers and for VELDRIS
 // writing to /dev/null.
+// --- CJK: lines of Chinese in a loaded font ------------------------------------
+
+// Pages of Chinese in Droid Sans Fallback: each line 20 ideographs of the
+// 3000 commonest, the commoner ones more often, so that a page shows some
+// 750 distinct glyphs and its font passes one-byte codes.  The median of
+// rounds, in microseconds a line, and the document's size a page.
+void report_cjk(long lines, int rounds, const std::string &path) {
+  const char *font = ps_font_load("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", 0);
+  if (!font) {
+    std::printf("\nCJK: no Droid Sans Fallback (fonts-droid-fallback) or no HarfBuzz: not run\n");
+    return;
+  }
+  std::vector<double> seconds;
+  for (int r = 0; r < rounds; ++r) {
+    auto start = std::chrono::steady_clock::now();
+    veldris_begin(path.c_str());
+    unsigned seed = 1;
+    for (long i = 0; i < lines; ++i) {
+      if (i % 50 == 0) {
+        if (i) ps_end_page(), ps_page_comment(nullptr);
+        ps_font(font, 10, 0);
+      }
+      char text[64], *at = text;
+      for (int k = 0; k < 20; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        unsigned r3 = (seed >> 8) % 3000, c = 0x4E00 + r3 * r3 / 3000;
+        *at++ = static_cast<char>(0xE0 | c >> 12);
+        *at++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *at++ = static_cast<char>(0x80 | (c & 0x3F));
+      }
+      *at = 0;
+      ps_text(72, 720 - 12 * (i % 50), 'l', text);
+    }
+    ps_end(1);
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  double bytes = static_cast<double>(read_all(path.c_str()).size());
+  std::remove(path.c_str());
+  std::printf("\nCJK: %ld lines of 20 ideographs in an embedded font, a page every 50:\n"
+              "  %.0f us a line, %.0f KB a page\n",
+              lines, median(seconds) * 1e6 / lines, bytes / 1024 / ((lines + 49) / 50));
+}
+
 int report_threads(long count, int rounds, const std::string &base) {
   std::vector<int> counts = thread_counts();
   std::vector<std::vector<double>> mine(counts.size()), floor(counts.size()), null(counts.size());
@@ -879,6 +922,7 @@ int main(int argc, char **argv) {
   std::printf("W9 / W4, VELDRIS, per line: %.2f; bytes: %.2f\n", per_line[7] / per_line[3],
               static_cast<double>(read_all(bytes_files[7].c_str()).size()) /
                   static_cast<double>(read_all(bytes_files[3].c_str()).size()));
+  report_cjk(1000 / scale, rounds, path);
 
   // Four times W1's lines: a thread's document takes a quarter of a second
   // or so, long beside starting the threads and the machine's hiccups.

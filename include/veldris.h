@@ -97,7 +97,7 @@ extern "C" {
 #define PS_ERR_LOOPS_LEFT_OPEN 3  /* ps_end closed repeat loops left open */
 /* Loading a font (see ps_font_load). */
 #define PS_ERR_FONT_UNAVAILABLE 20 /* the library was built without that support */
-#define PS_ERR_FONT_UNREADABLE 21  /* not a TrueType font that can be read and embedded */
+#define PS_ERR_FONT_UNREADABLE 21  /* not a TrueType or CFF font that can be read and embedded */
 #define PS_ERR_FONT_RESTRICTED 22  /* its licence forbids embedding a subset */
 #define PS_ERR_FONT_NOT_FOUND 23   /* no font of that family is installed */
 #define PS_ERR_WRITE 131          /* the output refused a token, or closing it failed */
@@ -896,7 +896,10 @@ VELDRIS_API int ps_font_metrics(const char *name, double size, ps_metrics *out);
  * names and a table of characters let readers of the document get the
  * text back; ps_text_width and ps_font_metrics measure it from its own
  * tables.  ps_paragraph in a loaded font is refused with PS_ERR_ARGUMENT.
- * Loaded fonts stay for the life of the program.
+ * A page past 255 glyphs of a font shows them in a CID-keyed font of
+ * two-byte codes (Level 2).  Fonts of CFF outlines need a Level 3
+ * document: in a Level 2 one ps_font refuses them with PS_ERR_LEVEL,
+ * writing nothing.  Loaded fonts stay for the life of the program.
  * ------------------------------------------------------------------------ */
 
 /* Loads the font at index (0 for a single font; the font's place in a
@@ -904,7 +907,8 @@ VELDRIS_API int ps_font_metrics(const char *name, double size, ps_metrics *out);
  * its name for ps_font: its PostScript name, made unique.  The same file and
  * index give the same name again.  NULL when it cannot be loaded, with
  * ps_error PS_ERR_FONT_UNREADABLE (no such file, a damaged file, an index
- * past the collection, outlines that are not TrueType),
+ * past the collection, outlines neither TrueType nor CFF, a CID-keyed CFF
+ * font),
  * PS_ERR_FONT_RESTRICTED (its licence forbids embedding, or subsetting), or
  * PS_ERR_FONT_UNAVAILABLE (built without HarfBuzz).  Nothing is written. */
 VELDRIS_API const char *ps_font_load(const char *path, int index);

@@ -3,16 +3,19 @@
 #include "fonts/embedded.h"
 
 #include <new>
+#include <type_traits>
 
 #include "core/emitter.h"
 #include "core/memory.h"
 #include "core/number_format.h"
 #include "core/page_resources.h"
+#include "document/language_level.h"
 #include "fonts/font_tables.h"
 #include "veldris.h"
 
 #ifdef VELDRIS_HAVE_HARFBUZZ
 #include <hb-ot.h>
+#include <hb-subset.h>
 #include <hb.h>
 #endif
 #ifdef VELDRIS_HAVE_FONTCONFIG
@@ -38,8 +41,12 @@ hb_face_t *face_of(const EmbeddedFont &font) { return static_cast<hb_face_t *>(f
 
 void destroy(EmbeddedFont *font) {
   hb_font_destroy(static_cast<hb_font_t *>(font->font));
+  hb_face_destroy(static_cast<hb_face_t *>(font->source));
   hb_face_destroy(face_of(*font));
   mem_free(font->code_of);
+  mem_free(font->glyphs);
+  mem_free(font->chars);
+  mem_free(font->used);
   font->~EmbeddedFont();
   mem_free(font);
 }
@@ -116,12 +123,16 @@ const char *load(const char *path, int index) {
   font->face = face;
   font->font = hb_font_create(face);
   font->index = index;
+  font->code_bytes = 1;
   font->path.append(path);
-  font->code_of = static_cast<uint8_t *>(mem_alloc(65536));
-  if (font->code_of) std::memset(font->code_of, 0, 65536);
-  // TrueType outlines only: a font of CFF outlines is not a Type 42 font.
-  Table head(face, "head"), glyf(face, "glyf");
-  bool readable = head.length >= 54 && glyf.length && hb_face_get_glyph_count(face) > 0;
+  font->code_of = static_cast<uint16_t *>(mem_alloc(65536 * sizeof(uint16_t)));
+  if (font->code_of) std::memset(font->code_of, 0, 65536 * sizeof(uint16_t));
+  // TrueType outlines, or CFF ones (not the variable CFF2 of font
+  // variations, which no PostScript font form holds).
+  Table head(face, "head"), glyf(face, "glyf"), cff(face, "CFF ");
+  font->cff = !glyf.length && cff.length;
+  bool readable = head.length >= 54 && (glyf.length || cff.length) &&
+                  hb_face_get_glyph_count(face) > 0;
   if (readable) {
     font->units = get16(head.data + 18);
     for (int i = 0; i < 4; ++i)
@@ -145,8 +156,9 @@ const char *load(const char *path, int index) {
   }
   // The name's own definition, made now: a font whose tables do not make a
   // subset is refused here, before anything is written.
-  readable = readable && put_type42(font->name_definition, *font, font->name.c_str(), nullptr,
-                                    nullptr, 0, false);
+  readable = readable && (font->cff ? put_cff : put_type42)(font->name_definition, *font,
+                                                            font->name.c_str(), nullptr, nullptr,
+                                                            0, false);
   if (!readable || !font->code_of || !font->name.ok() || !font->path.ok() ||
       !font->name_definition.ok()) {
     destroy(font);
@@ -222,8 +234,69 @@ void embedded_metrics(const EmbeddedFont &font, int out[4]) {
 #endif
 }
 
+namespace {
+
+// Room in the instance's arrays for n glyphs.
+bool make_room(EmbeddedFont &font, std::size_t n) {
+  if (n <= font.room) return true;
+  std::size_t room = font.room ? font.room : 64;
+  while (room < n) room *= 2;
+  if (room > 65536) room = 65536;
+  // Each array is grown on its own: one that grew and one that did not
+  // both still hold the instance.
+  auto grow = [&](auto *&array) {
+    void *block = mem_realloc(array, room * sizeof *array);
+    if (block) array = static_cast<std::remove_reference_t<decltype(array)>>(block);
+    return block != nullptr;
+  };
+  if (!grow(font.glyphs) || !grow(font.chars) || !grow(font.used)) return false;
+  font.room = room;
+  return true;
+}
+
+// Keeps, in order, the glyphs of the instance that keep(i) holds to.
+template <class Keep>
+void keep_glyphs(EmbeddedFont &font, Keep keep) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < font.count; ++i) {
+    font.code_of[font.glyphs[i]] = 0;
+    if (!keep(i)) continue;
+    font.glyphs[kept] = font.glyphs[i];
+    font.chars[kept] = font.chars[i];
+    font.used[kept] = font.used[i];
+    font.code_of[font.glyphs[kept]] = static_cast<uint16_t>(kept + 1);
+    ++kept;
+  }
+  font.count = kept;
+}
+
+// The instance is lost: the next text begins a new one of its own glyphs.
+void drop_instance(EmbeddedFont &font) {
+  keep_glyphs(font, [](std::size_t) { return false; });
+  font.instance.clear();
+}
+
+// The subsetter's reading of the font, done once, when a document first
+// shows a text in it: each subset of a large font is then made ten times
+// faster (a line of Chinese in Droid Sans Fallback, 3.1 ms before, 0.34
+// after), at the cost of the reading (35 ms and 23 MB for that font).
+void prepare_subsets(EmbeddedFont &font) {
+#ifdef VELDRIS_HAVE_HARFBUZZ
+  if (font.source) return;
+  hb_face_t *source = hb_subset_preprocess(face_of(font));
+  if (source && hb_face_get_glyph_count(source) == hb_face_get_glyph_count(face_of(font)))
+    font.source = source;
+  else
+    hb_face_destroy(source);
+#else
+  (void)font;
+#endif
+}
+
+}  // namespace
+
 bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
-                     std::size_t count, Buffer &name, uint8_t *codes) {
+                     std::size_t count, Buffer &name) {
   // The page's latest instance holds the glyphs shown in the font on this
   // page so far.  When the page has lost it (a new page, a restore), the
   // next one begins with the glyphs the lost page showed: pages of a
@@ -233,75 +306,96 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   bool same_document = font.document == document_number();
   font.document = document_number();
   if (font.count && (!same_document || !page_has(font.instance.c_str()))) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < font.count; ++i) {
-      font.code_of[font.glyphs[i]] = 0;
-      if (!font.used[i] || !same_document) continue;
-      font.glyphs[kept] = font.glyphs[i];
-      font.chars[kept] = font.chars[i];
-      font.used[kept] = false;
-      font.code_of[font.glyphs[kept]] = static_cast<uint8_t>(kept + 1);
-      ++kept;
-    }
-    font.count = kept;
+    keep_glyphs(font, [&](std::size_t i) { return same_document && font.used[i]; });
+    for (std::size_t i = 0; i < font.count; ++i) font.used[i] = false;
     font.instance.clear();
+    font.page_instances = 0;
   }
   std::size_t before = font.count;
-  bool fresh = false;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    bool full = false;
-    for (std::size_t i = 0; i < count && !full; ++i) {
+  if (!make_room(font, font.count + count)) return false;
+  auto add_text = [&] {
+    for (std::size_t i = 0; i < count; ++i) {
       unsigned g = glyphs[i] & 0xFFFF;
       if (!g || font.code_of[g]) continue;
-      if (font.count == 255) {
-        full = true;
-        break;
-      }
       font.glyphs[font.count] = g;
       font.chars[font.count] = chars[i];
       font.used[font.count] = false;
-      font.code_of[g] = static_cast<uint8_t>(++font.count);
+      font.code_of[g] = static_cast<uint16_t>(++font.count);
     }
-    if (!full) break;
-    // More glyphs than one instance has codes: a fresh instance for this
-    // text alone, when the text itself has no more than 255.
-    for (std::size_t i = 0; i < font.count; ++i) font.code_of[font.glyphs[i]] = 0;
-    font.count = before = 0;
-    fresh = true;
-    if (attempt == 1) {
-      ps_error = PS_ERR_ARGUMENT;
-      font.instance.clear();
-      return false;
+  };
+  add_text();
+  // A text that brings new glyphs makes a new instance.  Where the
+  // instance would hold many times the text's glyphs (a page of Chinese,
+  // line after line of new ideographs), the text gets an instance of its
+  // own glyphs: one of the page's whole set would cost that set again,
+  // text after text.  A page's first instances keep its whole set, so that
+  // a page of few letters soon has them all in one.  Past one-byte codes
+  // the instance turns CID-keyed; the glyphs carried from the page before
+  // and not shown on this one go first then: they were kept only in the
+  // hope that this page shows them too.
+  bool shrunk = false;
+  if (font.count != before) {
+    std::size_t had = font.count;
+    if (font.count > 2 * count && (font.count > kSimpleCodes || font.page_instances >= 8)) {
+      keep_glyphs(font, [](std::size_t) { return false; });
+      add_text();
+    } else if (font.count > kSimpleCodes) {
+      for (std::size_t i = 0; i < count; ++i)
+        if (uint16_t code = font.code_of[glyphs[i] & 0xFFFF]) font.used[code - 1] = true;
+      keep_glyphs(font, [&](std::size_t i) { return i >= before || font.used[i]; });
     }
+    shrunk = font.count != had;
   }
-  if (font.count != before || fresh || !font.instance.size()) {
+  int bytes = font.count > kSimpleCodes ? 2 : 1;
+  if (font.count != before || shrunk || bytes != font.code_bytes || !font.instance.size()) {
+    prepare_subsets(font);
     Line instance, definition;
     instance->append(font.name.c_str()).append("-E");
     put_int(*instance, static_cast<int>(++font.serial));
+    auto put = font.cff ? put_cff : bytes == 2 ? put_cid_font : put_type42;
     // Hinting tables too long for one string of the font are left out:
     // the glyphs' outlines are the same without them.
-    bool built = instance->ok() && (put_type42(*definition, font, instance->c_str(), font.glyphs,
-                                               font.chars, font.count, true) ||
-                                    put_type42(*definition, font, instance->c_str(), font.glyphs,
-                                               font.chars, font.count, false));
+    bool built = instance->ok() &&
+                 (put(*definition, font, instance->c_str(), font.glyphs, font.chars, font.count,
+                      true) ||
+                  put(*definition, font, instance->c_str(), font.glyphs, font.chars, font.count,
+                      false));
     if (!built) {
-      // Nothing was written: the page keeps the instance it had.
-      for (std::size_t i = before; i < font.count; ++i) font.code_of[font.glyphs[i]] = 0;
-      font.count = before;
-      if (fresh) font.instance.clear();
+      // Nothing was written; the next text begins afresh.
+      drop_instance(font);
       return false;
     }
     page_needs(instance->c_str());
     emit_line(*definition);
     font.instance.clear();
     font.instance.append(instance->c_str());
+    font.code_bytes = bytes;
+    ++font.page_instances;
   }
   name.push('/').append(font.instance.c_str());
-  for (std::size_t i = 0; i < count; ++i) {
-    codes[i] = font.code_of[glyphs[i] & 0xFFFF];
-    if (codes[i]) font.used[codes[i] - 1] = true;
-  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (uint16_t code = font.code_of[glyphs[i] & 0xFFFF]) font.used[code - 1] = true;
   return true;
+}
+
+bool put_glyph_codes(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
+                     std::size_t count, Buffer &selection, Buffer &literal) {
+  if (!choose_instance(font, glyphs, chars, count, selection)) return false;
+  static const char kHex[] = "0123456789ABCDEF";
+  literal.push('<');
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned code = font.code_of[glyphs[i] & 0xFFFF];
+    for (int shift = 8 * font.code_bytes - 4; shift >= 0; shift -= 4)
+      literal.push(kHex[code >> shift & 15]);
+  }
+  literal.push('>');
+  return selection.ok() && literal.ok();
+}
+
+bool usable_in_document(const EmbeddedFont &font) {
+  if (!font.cff || document_level() >= 3) return true;
+  ps_error = PS_ERR_LEVEL;
+  return false;
 }
 
 void unload_fonts() {

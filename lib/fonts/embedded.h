@@ -4,10 +4,11 @@
 // thread loads its own.  A loaded font has a name that ps_font selects as it selects a standard
 // font.  On each page that selects it, the name is defined as a font of
 // .notdef alone, so that the selection is valid PostScript; the texts are
-// shown in instances of the font, each a Type 42 subset of the glyphs the
-// page has shown in it so far, defined on the page before the text that
-// first needs it.  A page so carries every definition it uses, and prints
-// alone.
+// shown in instances of the font, each a subset of the glyphs the page has
+// shown in it so far (a Type 42 font, a CID-keyed one past 255 glyphs, a
+// font set of CFF outlines for an OpenType font of them), defined on the
+// page before the text that first needs it.  A page so carries every
+// definition it uses, and prints alone.
 #pragma once
 
 #include <cstddef>
@@ -27,18 +28,25 @@ struct EmbeddedFont {
   int index;
   void *face;           // hb_face_t
   void *font;           // hb_font_t, for the character map
+  void *source;         // hb_face_t the subsets are made of: the face,
+                        // read once for the subsetter
+  bool cff;             // CFF outlines (OpenType), else TrueType ones
   unsigned units;       // units per em
   int bbox[4];          // the head table's box, in units
   Buffer name_definition;  // the definition of the name, written on each page
-  // The latest instance on the current page: its name (empty when none) and
-  // its glyphs by code (code i + 1 shows glyphs[i]); code_of the code of
-  // each glyph of the font in it, 0 when not.
+  // The latest instance on the current page: its name (empty when none),
+  // the bytes of its codes (1 for a Type 42 font, 2 for a CID-keyed one)
+  // and its glyphs by code (code i + 1 shows glyphs[i], read back as
+  // chars[i]); code_of the code of each glyph of the font in it, 0 when
+  // not.  The arrays grow with the page's glyphs.
   Buffer instance;
-  unsigned glyphs[255];
-  uint32_t chars[255];
-  bool used[255];  // shown on the page of the instance
-  std::size_t count;
-  uint8_t *code_of;
+  int code_bytes;
+  unsigned *glyphs;
+  uint32_t *chars;
+  bool *used;  // shown on the page of the instance
+  std::size_t count, room;
+  uint16_t *code_of;
+  unsigned page_instances;  // instances made on the page of the latest
   unsigned serial;    // instances made, for names unique in a document
   unsigned long document;  // the document of the instance
 };
@@ -64,13 +72,25 @@ long embedded_advance(const EmbeddedFont &font, unsigned glyph);
 // height, x-height.
 void embedded_metrics(const EmbeddedFont &font, int out[4]);
 
-// The instance of the font that shows glyphs[0..count) (each with the
-// character it shows), defined on the page before this: its name "/name-E3"
-// goes to name, the code of each glyph to codes.  False when it cannot be
-// written (memory, more than 255 distinct glyphs, a subset that fails);
-// nothing is written then.
+// The most glyphs an instance of one-byte codes holds: past them, the
+// page's instance is CID-keyed.
+constexpr std::size_t kSimpleCodes = 255;
+
+// Puts the selection of the page's instance of font that shows
+// glyphs[0..count) (each with the character it shows), "/name-E3", in
+// selection and the glyphs' codes in it as a hex literal, "<0102...>", in
+// literal, first defining the instance on the page when the page lacks
+// it.  The codes are one or two bytes each, as the instance has them; this
+// is the one place that knows.  False when the text cannot be written
+// (memory, a subset that fails); nothing is written then.
+bool put_glyph_codes(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
+                     std::size_t count, Buffer &selection, Buffer &literal);
+
+// The instance of the font that shows glyphs[0..count), defined on the
+// page before this: its name goes to name ("/name-E3").  False, nothing
+// written, as for put_glyph_codes.
 bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
-                     std::size_t count, Buffer &name, uint8_t *codes);
+                     std::size_t count, Buffer &name);
 
 // The Type 42 definition of a subset named name: the font's glyphs
 // (glyph 0 first, as .notdef), code i + 1 showing glyphs[i] and read back as
@@ -79,6 +99,26 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
 bool put_type42(Buffer &out, const EmbeddedFont &font, const char *name,
                 const unsigned *glyphs, const uint32_t *chars, std::size_t count,
                 bool hinting);
+
+// The CID-keyed definition of a subset named name: a CIDFont of
+// CIDFontType 2 (CID i + 1 showing glyphs[i], read back as chars[i]) and
+// over it a Type 0 font of two-byte codes through the Identity-H CMap,
+// both named name.  False, out unchanged, as for put_type42.
+bool put_cid_font(Buffer &out, const EmbeddedFont &font, const char *name,
+                  const unsigned *glyphs, const uint32_t *chars, std::size_t count,
+                  bool hinting);
+
+// The Level 3 definition of a subset of a font of CFF outlines named
+// name: a font set of the subset's CFF data, its font then re-encoded so
+// that code i + 1 shows glyphs[i], read back as chars[i].  False, out
+// unchanged, as for put_type42.
+bool put_cff(Buffer &out, const EmbeddedFont &font, const char *name, const unsigned *glyphs,
+             const uint32_t *chars, std::size_t count, bool hinting);
+
+// Whether a text in the font can be written into the current document:
+// fonts of CFF outlines need a Level 3 document.  Sets ps_error to
+// PS_ERR_LEVEL when not.
+bool usable_in_document(const EmbeddedFont &font);
 
 // Gives back every font the thread loaded (done at the thread's end).
 void unload_fonts();

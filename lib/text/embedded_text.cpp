@@ -34,8 +34,7 @@ bool prepare_embedded_text(fonts::EmbeddedFont &font, const char *text, std::siz
                            Buffer &selection, Buffer &literal) {
   Room<unsigned> glyphs(length);
   Room<uint32_t> chars(length);
-  Room<uint8_t> codes(length);
-  if (!glyphs.data || !chars.data || !codes.data) return false;
+  if (!glyphs.data || !chars.data) return false;
   std::size_t count = 0;
   long replaced = 0;
   for_each_glyph(font, text, length, replaced, [&](unsigned glyph, uint32_t c) {
@@ -45,14 +44,10 @@ bool prepare_embedded_text(fonts::EmbeddedFont &font, const char *text, std::siz
   // A page the library broke itself begins with its set-up, and with it a
   // new record of what the page has: the set-up comes first.
   if (owed_page_setup && ps_state.is_open == 1) write_owed_page_setup();
-  if (!fonts::choose_instance(font, glyphs.data, chars.data, count, selection, codes.data))
+  if (!fonts::put_glyph_codes(font, glyphs.data, chars.data, count, selection, literal))
     return false;
   selection.append(" ssf ");
-  static const char kHex[] = "0123456789ABCDEF";
-  literal.push('<');
-  for (std::size_t i = 0; i < count; ++i)
-    literal.push(kHex[codes.data[i] >> 4]).push(kHex[codes.data[i] & 15]);
-  literal.append("> ");
+  literal.push(' ');
   if (!selection.ok() || !literal.ok()) return false;
   if (replaced) {
     long total = ps_state.replaced_chars + replaced;

@@ -130,6 +130,9 @@ void ps_font(const char *name, double size, double height) {
 
 void ps_font_matrix(const char *name, const double *matrix) {
   if (!valid_font_name(name) || !usable_font_matrix(matrix)) return;
+  if (fonts::fonts_loaded)
+    if (fonts::EmbeddedFont *font = fonts::find_embedded(name))
+      if (!fonts::usable_in_document(*font)) return;
   write_selection(name, matrix);
   latest_name.clear();
   latest_name.append(name);

@@ -113,8 +113,6 @@ TEST(EmbeddedFont, LoadingGivesANameOrAClearError) {
        PS_ERR_FONT_UNREADABLE},
       {"a collection's bad index", ttc, 1, PS_ERR_FONT_UNREADABLE},
       {"a negative index", kDejaVu, -1, PS_ERR_ARGUMENT},
-      {"CFF outlines", "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", 0,
-       PS_ERR_FONT_UNREADABLE},
       {"restricted", saved("restricted.ttf", with_fs_type(font, 0x0002)), 0,
        PS_ERR_FONT_RESTRICTED},
       {"no subsetting", saved("whole.ttf", with_fs_type(font, 0x0100)), 0,
@@ -246,7 +244,9 @@ TEST(EmbeddedFont, SmallBrokenFonts) {
     bool loads;
   } cases[] = {{"small.ttf", 0, true},       {"odd-glyphs.ttf", 0, true},
                {"one.ttc", 0, true},         {"one.ttc", 1, false},
-               {"bad-index.ttc", 0, false},  {"truncated.ttf", 0, false}};
+               {"bad-index.ttc", 0, false},  {"truncated.ttf", 0, false},
+               {"damaged.ttf", 0, false},    {"small.otf", 0, true},
+               {"damaged-cff.otf", 0, false}, {"truncated-cff.otf", 0, false}};
   for (const Case &c : cases) {
     const char *name = ps_font_load((dir + "/" + c.file).c_str(), c.index);
     EXPECT_EQ(name != nullptr, c.loads) << c.file << " " << c.index;

@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::fwrite(data, 1, size, file);
   std::fclose(file);
   int index = size ? data[0] % 3 : 0;
+  // Fonts of CFF outlines are written only into Level 3 documents.
+  ps_set_language_level(size && data[0] / 3 % 2 ? 3 : 2);
   ps_set_writer(discard);
   const char *name = ps_font_load(path().c_str(), index);
   if (!name && index) name = ps_font_load(path().c_str(), 0);

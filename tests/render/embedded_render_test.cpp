@@ -17,6 +17,7 @@
 #include "ghostscript.h"
 #include "dejavu.h"
 #include "process.h"
+#include "read_back.h"
 #include "veldris.h"
 
 namespace {
@@ -33,47 +34,9 @@ const char *const kTexts[] = {
     "The oﬃce’s ﬁle: 5 € ∑ √ ∞ ≤ ≥ ☺",
 };
 
-std::string utf8(uint32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
-// A text without blanks, the reader's character references read.
-std::string squeezed(const std::string &s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s.compare(i, 3, "&#x") == 0 && s.find(';', i) != std::string::npos) {
-      std::size_t end = s.find(';', i);
-      out += utf8(static_cast<uint32_t>(std::stoul(s.substr(i + 3, end - i - 3), nullptr, 16)));
-      i = end;
-    } else if (s[i] != ' ' && s[i] != '\n') {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
-// The lines of each page as the interpreter's text reader gives them, top
-// first.
-std::map<int, std::vector<std::string>> read_back(const std::string &path) {
-  std::map<int, std::map<int, std::string>> lines;
-  for (const test::TextRun &run : test::text_runs(path))
-    lines[run.page][-static_cast<int>(run.y0)] += run.text;
-  std::map<int, std::vector<std::string>> out;
-  for (auto &page : lines)
-    for (auto &line : page.second) out[page.first].push_back(squeezed(line.second));
-  return out;
-}
+using test::read_back;
+using test::squeezed;
+using test::utf8;
 
 std::string saved(const test::TempDir &dir, const std::string &name, const std::string &text) {
   test::write_file(dir.file(name), text);

@@ -37,10 +37,11 @@ class Document {
 void reset_library();
 
 // The whole document written by ps_init(1, structured, ...) then body, then
-// ps_end(1), on the capturing writer.
+// ps_end(1), on the capturing writer, at the language level given.
 template <typename Body>
-std::string whole_document(int structured, Body body) {
+std::string whole_document(int structured, Body body, int level = 2) {
   reset_library();
+  ps_set_language_level(level);
   ps_set_writer(capture_writer);
   captured.clear();
   ps_init(1, structured, "Test", "VELDRIS tests", "Tue Dec 22 01:21:03 2026",

@@ -1,0 +1,158 @@
+// Fonts of CFF outlines (OpenType): in a Level 3 document they draw as the
+// interpreter's own copy of the same font draws, read back, and keep the
+// document 7-bit; a Level 2 document refuses them at selection.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "core/memory.h"
+#include "fonts/embedded.h"
+#include "ghostscript.h"
+#include "process.h"
+#include "read_back.h"
+#include "veldris.h"
+
+namespace {
+
+// Nimbus Sans as OpenType CFF, and the interpreter's Helvetica is the same
+// font as Type 1.
+const char kNimbus[] = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+
+#define NEED_CFF_FONT()                                                                      \
+  do {                                                                                       \
+    if (test::read_file(kNimbus).empty()) GTEST_SKIP() << "fonts-urw-base35 has no .otf";    \
+    if (!ps_font_load(kNimbus, 0) && ps_error == PS_ERR_FONT_UNAVAILABLE)                    \
+      GTEST_SKIP() << "built without HarfBuzz";                                              \
+  } while (0)
+
+const char *const kTexts[] = {
+    "The quick brown fox jumps over the lazy dog 0123456789",
+    "Zwölf Boxkämpfer jagen Viktor quer über den großen Deich",
+    "Ξεσκεπάζω την ψυχοφθόρα — Съешь же ещё этих булок",
+};
+
+std::string lines(const char *font, int level, int pages = 1) {
+  return test::whole_document(1, [&] {
+    for (int page = 0; page < pages; ++page) {
+      ps_page_comment(nullptr);
+      ps_font(font, 14, 0);
+      double y = 740;
+      for (const char *text : kTexts) ps_text(36, y -= 30, 'l', text);
+      ps_text_fit(36, y -= 30, 'l', 150, kTexts[0]);
+      if (page + 1 < pages) ps_end_page();
+    }
+  }, level);
+}
+
+std::string saved(const test::TempDir &dir, const std::string &name, const std::string &text) {
+  test::write_file(dir.file(name), text);
+  return dir.file(name);
+}
+
+}  // namespace
+
+// The subsets draw as the interpreter's Helvetica, at 72 dpi and at 300;
+// the texts come back from the interpreter's reader and through PDF; the
+// document is 7-bit, its second page prints alone.
+TEST(CffRender, DrawsAsTheSameFontAndReadsBack) {
+  NEED_CFF_FONT();
+  const char *font = ps_font_load(kNimbus, 0);
+  test::TempDir dir;
+  std::string written = lines(font, 3, 2);
+  EXPECT_NE(written.find("/ASCII85Decode filter cvx exec"), std::string::npos);
+  for (std::size_t i = 0; i < written.size(); ++i)
+    ASSERT_TRUE(written[i] == '\n' || written[i] == '\t' || written[i] == '\x04' || (written[i] >= ' ' && written[i] < 0x7f))
+        << "byte " << i;
+  std::string path = saved(dir, "cff.ps", written);
+  ASSERT_EQ(test::render_errors(path), "");
+  std::string helvetica = saved(dir, "helvetica.ps", lines("Helvetica", 3));
+  for (int dpi : {72, 300})
+    EXPECT_EQ(test::raster(path, dpi).bits, test::raster(helvetica, dpi).bits) << dpi;
+
+  std::map<int, std::vector<std::string>> read = test::read_back(path);
+  ASSERT_EQ(read.size(), 2u);
+  ASSERT_GE(read[2].size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(read[2][i], test::squeezed(kTexts[i]));
+  ASSERT_EQ(test::run({"ps2pdf", path, dir.file("cff.pdf")}).status, 0);
+  test::Outcome text = test::run({"pdftotext", dir.file("cff.pdf"), "-"});
+  std::string extracted = test::squeezed(text.out);
+  for (const char *t : kTexts) EXPECT_NE(extracted.find(test::squeezed(t)), std::string::npos) << t;
+  test::Outcome fonts = test::run({"pdffonts", dir.file("cff.pdf")});
+  for (const std::string &row : test::split_lines(fonts.out))
+    if (row.find("NimbusSans-Regular-E") != std::string::npos)
+      EXPECT_NE(row.find("yes yes"), std::string::npos) << row;
+
+  std::string second = dir.file("second.ps");
+  ASSERT_EQ(test::run({"psselect", "-p2", path, second}).status, 0);
+  ASSERT_EQ(test::render_errors(second), "");
+  EXPECT_EQ(test::read_back(second)[1], read[2]);
+}
+
+// A text of more distinct glyphs than one-byte codes reach is shown in a
+// Type 0 font over copies of the font, 256 codes each; the next page,
+// which begins with those glyphs, draws its texts in it as a page of
+// fonts of one-byte codes draws them.
+TEST(CffRender, PastOneByteCodes) {
+  NEED_CFF_FONT();
+  const char *font = ps_font_load(kNimbus, 0);
+  veldris::fonts::EmbeddedFont *loaded = veldris::fonts::find_embedded(font);
+  std::vector<std::string> texts = {"Fine"};
+  for (uint32_t base : {0x21u, 0xA1u, 0x100u, 0x391u}) {
+    std::string t;
+    for (uint32_t c = base; c < base + 0x60; ++c)
+      if (c != 0x7F && veldris::fonts::embedded_glyph(*loaded, c)) t += test::utf8(c);
+    texts.push_back(t);
+  }
+  std::string all;
+  for (const std::string &t : texts) all += t;
+  auto pages = [&](bool many) {
+    return test::whole_document(1, [&] {
+      ps_page_comment(nullptr);
+      ps_font(font, 3.5, 0);  // small, to fit the page
+      if (many) EXPECT_EQ(ps_text(20, 700, 'l', all.c_str()), 1);
+      ps_end_page();
+      ps_page_comment(nullptr);
+      ps_font(font, 6, 0);
+      double y = 680;
+      for (const std::string &t : texts) EXPECT_EQ(ps_text(36, y -= 20, 'l', t.c_str()), 1);
+    }, 3);
+  };
+  std::string composite = pages(true), simple = pages(false);
+  EXPECT_NE(composite.find("/FMapType 2"), std::string::npos);
+  EXPECT_EQ(simple.find("/FMapType 2"), std::string::npos);
+  test::TempDir dir;
+  std::string a = saved(dir, "composite.ps", composite), b = saved(dir, "simple.ps", simple);
+  ASSERT_EQ(test::render_errors(a), "");
+  const std::vector<std::string> second = {"-dFirstPage=2", "-dLastPage=2"};
+  EXPECT_EQ(test::raster(a, 150, second).bits, test::raster(b, 150, second).bits);
+}
+
+// Refused, nothing written: the selection in a Level 2 document.  Memory
+// refused at any allocation leaves nothing half written.
+TEST(CffRender, RefusalsWriteNothing) {
+  NEED_CFF_FONT();
+  const char *font = ps_font_load(kNimbus, 0);
+  std::string level2 = test::whole_document(1, [&] {
+    ps_page_comment(nullptr);
+    ps_font(font, 14, 0);
+    EXPECT_EQ(ps_error, PS_ERR_LEVEL);
+  });
+  std::string plain = test::whole_document(1, [&] { ps_page_comment(nullptr); });
+  auto dated = [](const std::string &s) { return s.substr(s.find("%%EndComments")); };
+  EXPECT_EQ(dated(level2), dated(plain));
+
+  auto write = [&] { return lines(font, 3); };
+  veldris::allocations_made = 0;
+  veldris::allocation_to_fail = 0;
+  write();
+  long requests = veldris::allocations_made;
+  for (long k = 1; k <= requests; ++k) {
+    veldris::allocations_made = 0;
+    veldris::allocation_to_fail = k;
+    std::string out = write();
+    veldris::allocation_to_fail = 0;
+    EXPECT_EQ(test::render_errors_of_text(out), "") << "k " << k;
+  }
+}
