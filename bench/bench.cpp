@@ -86,6 +86,9 @@ void veldris_begin(const char *path) {
 // W7's photograph, beside the workloads' files.
 std::string photo_path;
 
+// W10's font: DejaVu Sans, loaded in each process that writes W10.
+const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 void veldris_run(int w, long n, const char *path) {
   if (w == 5) {
     // The photo is loaded before the first page, written once and drawn
@@ -151,6 +154,20 @@ void veldris_run(int w, long n, const char *path) {
           ps_font("Helvetica", 12, 0);
         }
         ps_text(72, 720 - 12 * (i % 50), 'l', kScriptLines[i % 6]);
+      }
+      break;
+    case 8:
+      // W2's lines shaped in an embedded font.
+      if (const char *font = ps_font_load(kDejaVu, 0)) {
+        ps_font(font, 12, 0);
+        for (long i = 0; i < n; ++i) {
+          if (i > 0 && i % 50 == 0) {
+            ps_end_page();
+            ps_page_comment(nullptr);
+            ps_font(font, 12, 0);
+          }
+          ps_text(72, 720 - 12 * (i % 50), 'l', kText);
+        }
       }
       break;
     case 6:
@@ -815,11 +832,13 @@ int main(int argc, char **argv) {
       {"W7", "placements of a 1200 by 800 JPEG photo (ps_draw_image)", 100},
       {"W8", "W1 with an RGB color set every 10 segments", 1000000 / scale},
       {"W9", "W4 in compact lines (ps_lp_set_compact)", 1000000 / scale},
+      {"W10", "W2's lines shaped in DejaVu Sans, embedded (ps_text)", 100000 / scale},
   };
   // W5, W7 and W9 are VELDRIS's own: the other writers cannot write the same
   // document.  W8 has the plain emitter beside VELDRIS.  W6, threads, is
-  // timed on its own (--threads, and after the table).
-  constexpr int kWorkloads = 8, kShared = 4;
+  // timed on its own (--threads, and after the table).  W10 is VELDRIS's
+  // own too.
+  constexpr int kWorkloads = 9, kShared = 4;
   auto plain = [&](int w) { return w < kShared || w == 6; };
   std::string dir_template = base + "/veldris-bench-XXXXXX";
   std::vector<char> dir(dir_template.begin(), dir_template.end());
@@ -837,6 +856,8 @@ int main(int argc, char **argv) {
   }
   photo_path = std::string(dir.data()) + "/photo.jpg";
   bool photo = make_photo(photo_path);
+  bool dejavu = ps_font_load(kDejaVu, 0) != nullptr;
+  if (!dejavu) std::printf("W10 is not run: no %s, or built without HarfBuzz\n", kDejaVu);
 
   // Every digit as the plain formats give it, before anything is timed.
   std::vector<std::string> bytes_files;
@@ -877,8 +898,10 @@ int main(int argc, char **argv) {
   for (int r = 0; r < rounds; ++r)
     for (int w = 0; w < kWorkloads; ++w)
       for (int c : contenders)
-        // W5 and W7: VELDRIS's own rows and the floor; W8 the plain emitter too.
-        if ((w < kShared || c <= 1 || c >= 5 || (w == 6 && c == 2)) && (w != 5 || photo))
+        // W5, W7, W9 and W10: VELDRIS's own rows and the floor; W8 the plain
+        // emitter too.
+        if ((w < kShared || c <= 1 || c >= 5 || (w == 6 && c == 2)) && (w != 5 || photo) &&
+            (w != 8 || dejavu))
           results[w][c].push_back(measure(w, c, workloads[w].count, path, bytes_files[w]));
 
   // The medians, as asked; and, since this kind of machine runs the same
@@ -922,6 +945,7 @@ int main(int argc, char **argv) {
   std::printf("W9 / W4, VELDRIS, per line: %.2f; bytes: %.2f\n", per_line[7] / per_line[3],
               static_cast<double>(read_all(bytes_files[7].c_str()).size()) /
                   static_cast<double>(read_all(bytes_files[3].c_str()).size()));
+  if (dejavu) std::printf("W10 per line / W2 per line: %.2f\n", per_line[8] / per_line[1]);
   report_cjk(1000 / scale, rounds, path);
 
   // Four times W1's lines: a thread's document takes a quarter of a second

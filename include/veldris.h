@@ -895,7 +895,7 @@ VELDRIS_API int ps_font_metrics(const char *name, double size, ps_metrics *out);
  * text that first needs them, so that any page prints alone.  The glyph
  * names and a table of characters let readers of the document get the
  * text back; ps_text_width and ps_font_metrics measure it from its own
- * tables.  ps_paragraph in a loaded font is refused with PS_ERR_ARGUMENT.
+ * tables.
  * A page past 255 glyphs of a font shows them in a CID-keyed font of
  * two-byte codes (Level 2).  Fonts of CFF outlines need a Level 3
  * document: in a Level 2 one ps_font refuses them with PS_ERR_LEVEL,
@@ -919,6 +919,36 @@ VELDRIS_API const char *ps_font_load(const char *path, int index);
  * (fontconfig's nearest other family is not taken); built without
  * fontconfig: PS_ERR_FONT_UNAVAILABLE. */
 VELDRIS_API const char *ps_font_find(const char *family, const char *style);
+
+/* Shaping and fallback fonts.
+ *
+ * A text in a loaded font is shaped as a typesetter sets it: kerning,
+ * ligatures and the scripts that join or reorder their letters (Arabic,
+ * Devanagari, Thai), right-to-left runs (Arabic, Hebrew) set from right to
+ * left, digits among them from left to right.  Each glyph is placed where
+ * shaping puts it (xshow, or xyshow when a glyph moves up or down), and
+ * reads back as the characters it stands for, a ligature as several.  A
+ * character the font lacks is shown in the first of its fallback fonts
+ * that has it, else, with the search on, in a font that fontconfig finds;
+ * else it is the font's replacement glyph, counted by ps_replaced_chars. */
+
+/* 1 (the start): texts in loaded fonts are shaped.  0: each character is
+ * its glyph at the glyph's own advance, in the order of the text, and a
+ * text that its font has whole is written for the text procedures as a
+ * standard font's is.  Kept across documents. */
+VELDRIS_API void ps_set_shaping(int flag);
+
+/* Adds the loaded font fallback to the fonts that show, in the order
+ * added, the characters the loaded font name lacks (at most 8); a NULL
+ * fallback empties the list.  Returns 1, or 0 with PS_ERR_ARGUMENT when
+ * either is not a loaded font, they are the same, or the list is full. */
+VELDRIS_API int ps_font_fallback(const char *name, const char *fallback);
+
+/* 1: a character that a loaded font and its fallbacks lack is shown in the
+ * installed TrueType font that fontconfig prefers for it, loaded the first
+ * time.  0 (the start): it is not searched for.  Returns 1, or 0 with
+ * PS_ERR_FONT_UNAVAILABLE when built without fontconfig. */
+VELDRIS_API int ps_set_font_search(int flag);
 
 #ifdef __cplusplus
 }

@@ -159,6 +159,21 @@ const char *load(const char *path, int index) {
   readable = readable && (font->cff ? put_cff : put_type42)(font->name_definition, *font,
                                                             font->name.c_str(), nullptr, nullptr,
                                                             0, false);
+  // A TrueType font's name is defined as a font of an empty .notdef, drawn
+  // by no rasterizer.  The texts use the instances; a text of the standard
+  // fonts' procedures may still meet the name as the current font (a
+  // loop's later passes run after a selection made in its body), and a
+  // TrueType .notdef at a squeezed matrix stops Ghostscript.
+  if (readable && !font->cff) {
+    Buffer &d = font->name_definition;
+    const char *name = font->name.c_str();
+    d.clear();
+    d.append("%%BeginResource: font ").append(name).push('\n');
+    d.push('/').append(name).append(" << /FontType 3 /FontName /").append(name);
+    d.append(" /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 0 0]");
+    d.append(" /Encoding [256 {/.notdef} repeat]\n/BuildChar {pop pop 0 0 setcharwidth}");
+    d.append(" >> definefont pop\n%%EndResource");
+  }
   if (!readable || !font->code_of || !font->name.ok() || !font->path.ok() ||
       !font->name_definition.ok()) {
     destroy(font);
@@ -264,7 +279,8 @@ void keep_glyphs(EmbeddedFont &font, Keep keep) {
     font.glyphs[kept] = font.glyphs[i];
     font.chars[kept] = font.chars[i];
     font.used[kept] = font.used[i];
-    font.code_of[font.glyphs[kept]] = static_cast<uint16_t>(kept + 1);
+    if (!font.code_of[font.glyphs[kept]])
+      font.code_of[font.glyphs[kept]] = static_cast<uint16_t>(kept + 1);
     ++kept;
   }
   font.count = kept;
@@ -295,6 +311,21 @@ void prepare_subsets(EmbeddedFont &font) {
 
 }  // namespace
 
+namespace {
+
+// The code that shows glyph g read back as c in the instance, 0 when it
+// has none: the glyph's first code, or, for a glyph shown for several
+// texts (a form of a letter in a ligature and alone), a later one.
+unsigned code_for(const EmbeddedFont &font, unsigned g, uint32_t c) {
+  unsigned code = font.code_of[g];
+  if (!code || font.chars[code - 1] == c) return code;
+  for (std::size_t i = code; i < font.count; ++i)
+    if (font.glyphs[i] == g && font.chars[i] == c) return static_cast<unsigned>(i + 1);
+  return 0;
+}
+
+}  // namespace
+
 bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
                      std::size_t count, Buffer &name) {
   // The page's latest instance holds the glyphs shown in the font on this
@@ -305,6 +336,9 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   // Another document begins with nothing.
   bool same_document = font.document == document_number();
   font.document = document_number();
+  // Names are unique in a document: the same calls give the same document
+  // again.
+  if (!same_document) font.serial = 0;
   if (font.count && (!same_document || !page_has(font.instance.c_str()))) {
     keep_glyphs(font, [&](std::size_t i) { return same_document && font.used[i]; });
     for (std::size_t i = 0; i < font.count; ++i) font.used[i] = false;
@@ -316,11 +350,12 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   auto add_text = [&] {
     for (std::size_t i = 0; i < count; ++i) {
       unsigned g = glyphs[i] & 0xFFFF;
-      if (!g || font.code_of[g]) continue;
+      if (!g || code_for(font, g, chars[i])) continue;
       font.glyphs[font.count] = g;
       font.chars[font.count] = chars[i];
       font.used[font.count] = false;
-      font.code_of[g] = static_cast<uint16_t>(++font.count);
+      ++font.count;
+      if (!font.code_of[g]) font.code_of[g] = static_cast<uint16_t>(font.count);
     }
   };
   add_text();
@@ -341,7 +376,7 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
       add_text();
     } else if (font.count > kSimpleCodes) {
       for (std::size_t i = 0; i < count; ++i)
-        if (uint16_t code = font.code_of[glyphs[i] & 0xFFFF]) font.used[code - 1] = true;
+        if (unsigned code = code_for(font, glyphs[i] & 0xFFFF, chars[i])) font.used[code - 1] = true;
       keep_glyphs(font, [&](std::size_t i) { return i >= before || font.used[i]; });
     }
     shrunk = font.count != had;
@@ -374,7 +409,7 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   }
   name.push('/').append(font.instance.c_str());
   for (std::size_t i = 0; i < count; ++i)
-    if (uint16_t code = font.code_of[glyphs[i] & 0xFFFF]) font.used[code - 1] = true;
+    if (unsigned code = code_for(font, glyphs[i] & 0xFFFF, chars[i])) font.used[code - 1] = true;
   return true;
 }
 
@@ -384,7 +419,7 @@ bool put_glyph_codes(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   static const char kHex[] = "0123456789ABCDEF";
   literal.push('<');
   for (std::size_t i = 0; i < count; ++i) {
-    unsigned code = font.code_of[glyphs[i] & 0xFFFF];
+    unsigned code = code_for(font, glyphs[i] & 0xFFFF, chars[i]);
     for (int shift = 8 * font.code_bytes - 4; shift >= 0; shift -= 4)
       literal.push(kHex[code >> shift & 15]);
   }

@@ -3,7 +3,7 @@
 // Fonts are the loading thread's, as all the library's state: another
 // thread loads its own.  A loaded font has a name that ps_font selects as it selects a standard
 // font.  On each page that selects it, the name is defined as a font of
-// .notdef alone, so that the selection is valid PostScript; the texts are
+// an empty .notdef alone, so that the selection is valid PostScript; the texts are
 // shown in instances of the font, each a subset of the glyphs the page has
 // shown in it so far (a Type 42 font, a CID-keyed one past 255 glyphs, a
 // font set of CFF outlines for an OpenType font of them), defined on the
@@ -49,6 +49,10 @@ struct EmbeddedFont {
   unsigned page_instances;  // instances made on the page of the latest
   unsigned serial;    // instances made, for names unique in a document
   unsigned long document;  // the document of the instance
+  // The fonts that show, in this order, the characters this one lacks.
+  static constexpr int kMostFallbacks = 8;
+  EmbeddedFont *fallbacks[kMostFallbacks];
+  int fallback_count;
 };
 
 // Whether the thread loaded any font; until it does, the text calls ask
@@ -77,7 +81,9 @@ void embedded_metrics(const EmbeddedFont &font, int out[4]);
 constexpr std::size_t kSimpleCodes = 255;
 
 // Puts the selection of the page's instance of font that shows
-// glyphs[0..count) (each with the character it shows), "/name-E3", in
+// glyphs[0..count) (each with the character it reads back as: a value of
+// text_value for several; a glyph shown for different texts has a code for
+// each), "/name-E3", in
 // selection and the glyphs' codes in it as a hex literal, "<0102...>", in
 // literal, first defining the instance on the page when the page lacks
 // it.  The codes are one or two bytes each, as the instance has them; this

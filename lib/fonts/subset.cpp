@@ -2,6 +2,7 @@
 #include "fonts/subset.h"
 
 #include "core/number_format.h"
+#include "fonts/cluster_text.h"
 
 #ifdef VELDRIS_HAVE_HARFBUZZ
 #include <hb-subset.h>
@@ -68,14 +69,20 @@ long Subset::glyph(unsigned original) const {
 }
 #endif
 
-void put_utf16(Buffer &out, uint32_t c) {
+void put_utf16(Buffer &out, uint32_t value) {
+  // A glyph may read as several characters (a ligature): all of them.
+  uint32_t chars[GlyphText::kMost];
+  int n = text_chars(value, chars);
   out.push('<');
-  if (c >= 0x10000) {
-    c -= 0x10000;
-    put_hex16(out, 0xD800 + (c >> 10));
-    put_hex16(out, 0xDC00 + (c & 0x3FF));
-  } else {
-    put_hex16(out, c);
+  for (int i = 0; i < n; ++i) {
+    uint32_t c = chars[i];
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      put_hex16(out, 0xD800 + (c >> 10));
+      put_hex16(out, 0xDC00 + (c & 0x3FF));
+    } else {
+      put_hex16(out, c);
+    }
   }
   out.push('>');
 }

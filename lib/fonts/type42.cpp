@@ -17,10 +17,16 @@ void put_hex16(Buffer &out, unsigned v) {
   for (int shift = 12; shift >= 0; shift -= 4) out.push(kHex[v >> shift & 15]);
 }
 
-// The glyph name of code i + 1: "uniXXXX" for a character of the Basic
-// Multilingual Plane, which readers of the text decode by themselves,
-// "uXXXXX" beyond it, "g" and the code when the glyph stands for none.
-void put_glyph_name(Buffer &out, uint32_t c, std::size_t i) {
+// The glyph name of code i + 1: "uniXXXX" for a glyph that reads as one
+// character of the Basic Multilingual Plane, which readers of the text
+// decode by themselves, "uXXXXX" for one beyond it, and "g" and the code
+// for a glyph that reads as several characters or none, or as the same
+// character as a glyph before it (the forms of a letter that shaping
+// chose): names are unique in a font.
+void put_glyph_name(Buffer &out, const uint32_t *chars, std::size_t i) {
+  uint32_t c = chars[i];
+  for (std::size_t k = 0; k < i && c; ++k)
+    if (chars[k] == c) c = 0;
   if (c && c < 0x10000 && (c < 0xD800 || c > 0xDFFF)) {
     out.append("/uni");
     put_hex16(out, c);
@@ -52,7 +58,7 @@ bool put_type42(Buffer &out, const EmbeddedFont &font, const char *name,
   out.append("\n/Encoding [/.notdef");
   for (std::size_t i = 0; i < count; ++i) {
     if (i % 8 == 7) out.push('\n');
-    put_glyph_name(out, chars[i], i);
+    put_glyph_name(out, chars, i);
   }
   out.push(' ');
   put_int(out, static_cast<int>(255 - count));
@@ -60,7 +66,7 @@ bool put_type42(Buffer &out, const EmbeddedFont &font, const char *name,
   bool mapped = true;
   for (std::size_t i = 0; i < count; ++i) {
     out.push(i % 6 == 5 ? '\n' : ' ');
-    put_glyph_name(out, chars[i], i);
+    put_glyph_name(out, chars, i);
     out.push(' ');
     long g = subset.glyph(glyphs[i]);
     if (g < 0) mapped = false;
@@ -71,7 +77,7 @@ bool put_type42(Buffer &out, const EmbeddedFont &font, const char *name,
   for (std::size_t i = 0; i < count; ++i) {
     if (!chars[i]) continue;
     out.push(i % 6 == 5 ? '\n' : ' ');
-    put_glyph_name(out, chars[i], i);
+    put_glyph_name(out, chars, i);
     out.push(' ');
     put_utf16(out, chars[i]);
   }

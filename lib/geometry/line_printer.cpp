@@ -111,6 +111,9 @@ bool print_compact(double x, double y, double step, const char *text) {
   // the page the line goes on.
   if (owed_page_setup && ps_state.is_open == 1) write_owed_page_setup();
   if (ps_state.is_open != 1 || !finite({x, y, step})) return false;
+  // A loaded font's texts are shaped, each glyph placed: written as any
+  // text, not for the compact procedures' show.
+  if (current_embedded_font()) return false;
   bool next = follows(x, y, step);
   if (!next && c.setup_document != document_number() &&
       page_needs("line printer: compact lines"))
@@ -130,9 +133,7 @@ bool print_compact(double x, double y, double step, const char *text) {
     line.commit(static_cast<std::size_t>(end - at));
   };
   int written;
-  if (fonts::EmbeddedFont *font = current_embedded_font()) {
-    written = write_embedded_line(*font, text, length, nothing, after);
-  } else if (char *at = line_in_block(literal_room(length) + 3 * (number_room() + 1) + 3)) {
+  if (char *at = line_in_block(literal_room(length) + 3 * (number_room() + 1) + 3)) {
     // ASCII, the usual text, goes straight into the output block; the
     // literal tells whether the text goes beyond ASCII, which is then
     // written the other way.

@@ -1,59 +1,308 @@
-// Texts in a loaded font: characters to the font's glyphs, and the codes
-// of the page's instance that shows them.
+// Texts in a loaded font: the glyphs of a text to the codes of the page's
+// instances that show them, and the line that shows them where the text
+// call puts them.
 #include "text/embedded_text.h"
 
 #include <climits>
+#include <cmath>
+#include <cstring>
 
+#include "core/emitter.h"
 #include "core/memory.h"
+#include "core/number_format.h"
 #include "core/page_setup.h"
-#include "text/utf8.h"
+#include "text/fonts.h"
+#include "text/shaping.h"
 #include "veldris.h"
 
 namespace veldris {
 
 namespace {
 
-// Heap room for a long text's glyphs, given back at the end of the call.
+// Room for a text's glyphs, given back at the end of the call.
 template <class T>
 struct Room {
-  T local[128];
-  T *data = local;
-  explicit Room(std::size_t n) {
-    if (n > 128) data = static_cast<T *>(mem_alloc(n * sizeof(T)));
-  }
-  ~Room() {
-    if (data != local) mem_free(data);
-  }
+  T *data;
+  explicit Room(std::size_t n) : data(static_cast<T *>(mem_alloc((n ? n : 1) * sizeof(T)))) {}
+  ~Room() { mem_free(data); }
   Room(const Room &) = delete;
   Room &operator=(const Room &) = delete;
 };
 
+// The fonts of a text, at most one instance each, and the code of each of
+// its glyphs there.
+struct Instances {
+  static constexpr int kMost = 32;
+  fonts::EmbeddedFont *fonts[kMost];
+  int digits[kMost];  // hexadecimal digits a code, as the instance has them
+  Line names;  // "/name-E3/name-E1...", font k's from start[k] to start[k + 1]
+  std::size_t start[kMost + 1] = {0};
+  int count = 0;
+};
+
+// Chooses the instances that show the text's glyphs, defining on the page
+// those it lacks, and puts each glyph's code in codes.  False when one
+// cannot be written.
+bool choose_instances(const ShapedText &shaped, Instances &instances, uint32_t *codes) {
+  std::size_t n = shaped.size();
+  Room<unsigned> glyphs(n);
+  Room<uint32_t> texts(n);
+  if (!glyphs.data || !texts.data) return false;
+  const ShapedGlyph *all = shaped.begin();
+  for (std::size_t i = 0; i < n; ++i) {
+    fonts::EmbeddedFont *font = all[i].font;
+    int k = 0;
+    while (k < instances.count && instances.fonts[k] != font) ++k;
+    if (k < instances.count) continue;
+    if (k == Instances::kMost || !fonts::usable_in_document(*font)) return false;
+    instances.fonts[instances.count++] = font;
+    std::size_t count = 0;
+    for (std::size_t j = i; j < n; ++j)
+      if (all[j].font == font) {
+        glyphs.data[count] = all[j].glyph;
+        texts.data[count++] = fonts::text_value(all[j].text);
+      }
+    // The instance's codes as its own writer puts them, one or two bytes
+    // each, taken apart glyph by glyph.
+    Line literal;
+    if (!fonts::put_glyph_codes(*font, glyphs.data, texts.data, count, *instances.names,
+                                *literal))
+      return false;
+    instances.start[k + 1] = instances.names->size();
+    int digits = static_cast<int>((literal->size() - 2) / count);
+    instances.digits[k] = digits;
+    const char *hex = literal->c_str() + 1;
+    count = 0;
+    for (std::size_t j = i; j < n; ++j)
+      if (all[j].font == font) {
+        uint32_t code = 0;
+        for (int d = 0; d < digits; ++d) {
+          char c = hex[count * digits + d];
+          code = code << 4 | static_cast<uint32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+        }
+        codes[j] = code;
+        ++count;
+      }
+  }
+  return true;
+}
+
+int digits_of(const Instances &instances, const fonts::EmbeddedFont *font) {
+  int k = 0;
+  while (instances.fonts[k] != font) ++k;
+  return instances.digits[k];
+}
+
+void put_instance_name(Buffer &out, Instances &instances, const fonts::EmbeddedFont *font) {
+  int k = 0;
+  while (instances.fonts[k] != font) ++k;
+  out.append(instances.names->c_str() + instances.start[k],
+             instances.start[k + 1] - instances.start[k]);
+}
+
+// The factor that squeezes a text of width into most, as the text
+// procedures' fit finds it, in the interpreter's single precision.
+float fit_factor(double width, double most) {
+  float s = 1.0f, w = static_cast<float>(width), m = static_cast<float>(most);
+  while (m > 0 && w * s > m) s = s - 0.01f;
+  return s;
+}
+
+// A loaded font's glyphs are drawn by the interpreter's TrueType
+// rasterizer, which fails where the standard fonts' does not: Ghostscript's
+// stops with an unknown error at a glyph squeezed to less than a
+// thousandth of a point, as a squeezed text, a loop's scaling or a matrix
+// of [1 0 0 0.0004] may make it.  Such a glyph would show nothing: the
+// text is shown in a stopped context, and an error ends the text alone,
+// its operands cleared.
+constexpr char kGuard[] = "mark {";
+constexpr char kGuardEnd[] = "} stopped {cleartomark} {pop} ifelse";
+constexpr char kGuardEndSaved[] = "} stopped {cleartomark gr} {pop} ifelse";
+
+void count_replaced(long replaced) {
+  if (!replaced) return;
+  long total = ps_state.replaced_chars + replaced;
+  ps_state.replaced_chars = static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total);
+}
+
+// A text of one font at its glyphs' own advances: the font's text
+// procedures and operators show it as they show a standard font's.
+int write_plain(const ShapedText &shaped, Instances &instances, const uint32_t *codes,
+                const Placement &how) {
+  Line line;
+  line->append("currentfont ");
+  put_current_matrix(*line);
+  line->push(' ');
+  put_instance_name(*line, instances, instances.fonts[0]);
+  line->append(" ssf ");
+  line->append(kGuard);
+  if (how.angle) put_number(*line, *how.angle), line->push(' ');
+  put_codes(*line, codes, shaped.size(), instances.digits[0]);
+  if (how.op) {
+    line->append(how.op);
+  } else {
+    line->push(' ');
+    for (std::size_t i = 0; i < how.count; ++i) put_number(*line, how.numbers[i]), line->push(' ');
+    line->push(static_cast<char>(how.align)).append(how.form);
+  }
+  // The text procedures fail, if they do, inside their gsave.
+  line->append(how.op ? kGuardEnd : kGuardEndSaved).append(" setfont");
+  return emit_line(*line);
+}
+
+// A shaped text: each glyph where shaping put it.  The text is set in the
+// font's own space, the font matrix made part of the coordinate system and
+// the instances selected at a size of 1, so that the places are the
+// glyphs' own advances and offsets in ems, whatever the size, and readers
+// that take xshow's numbers for the font's units read them right.  Each
+// place is rounded where it lies on the line, not advance by advance, so
+// that the roundings do not add up along it.
+int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t *codes,
+                 const Placement &how) {
+  constexpr int kDecimals = 5;
+  constexpr double kScale = 1e5;
+  auto round = [](double v) { return std::round(v * kScale) / kScale; };
+  auto number = [&](Buffer &out, double v) {
+    put_number(out, v == 0 ? 0 : v, kDecimals);
+    out.push(' ');
+  };
+  Line line;
+  if (how.op) {
+    line->append("currentfont matrix currentmatrix ");
+  } else {
+    line->append("gs ");
+    const double *at = how.numbers + how.count - 2;
+    put_number(*line, at[0]), line->push(' ');
+    put_number(*line, at[1]), line->append(" m ");
+    if (how.angle) put_number(*line, *how.angle), line->append(" rot ");
+    // The width along x, as the text procedures measure it.
+    const double *m = current_matrix();
+    double width = m[0] * shaped.width();
+    if (std::strchr(how.form, 'f')) {
+      // Squeezed into the width as the procedures' fit does it.
+      float s = fit_factor(width, how.numbers[0]);
+      put_number(*line, s, 6), line->push(' ');
+      put_number(*line, s, 6), line->append(" sc ");
+    }
+    if (how.align != 'l') {
+      put_number(*line, how.align == 'c' ? -width / 2 : -width, 3);
+      line->append(" 0 rmoveto ");
+    }
+  }
+  line->append(kGuard);
+  put_current_matrix(*line);
+  line->append(" concat ");
+  // The pen before each glyph and after the last, and where each glyph
+  // goes.
+  const ShapedGlyph *g = shaped.begin();
+  std::size_t n = shaped.size();
+  Room<double> pen(2 * n + 2), origin(2 * n + 2);
+  if (!pen.data || !origin.data) return 0;
+  double pen_x = 0, pen_y = 0;
+  for (std::size_t i = 0; i <= n; ++i) {
+    pen.data[2 * i] = round(pen_x);
+    pen.data[2 * i + 1] = round(pen_y);
+    if (i == n) break;
+    origin.data[2 * i] = round(pen_x + g[i].x_offset);
+    origin.data[2 * i + 1] = round(pen_y + g[i].y_offset);
+    pen_x += g[i].x_advance;
+    pen_y += g[i].y_advance;
+  }
+  double current_x = 0, current_y = 0;
+  auto move_to = [&](double x, double y) {
+    if (x != current_x || y != current_y) {
+      number(*line, x - current_x);
+      number(*line, y - current_y);
+      line->append("rmoveto ");
+    }
+    current_x = x, current_y = y;
+  };
+  for (std::size_t start = 0; start < n;) {
+    std::size_t end = start;
+    while (end < n && g[end].font == g[start].font) ++end;
+    put_instance_name(*line, instances, g[start].font);
+    line->append(" findfont setfont ");
+    move_to(origin.data[2 * start], origin.data[2 * start + 1]);
+    // Where each glyph sends the pen: to the next glyph of this run, the
+    // last to the pen's place after the run.
+    auto next = [&](std::size_t i, int axis) {
+      return i + 1 < end ? origin.data[2 * (i + 1) + axis] : pen.data[2 * end + axis];
+    };
+    if (how.charpath) {
+      for (std::size_t i = start; i < end; ++i) {
+        put_codes(*line, codes + i, 1, digits_of(instances, g[i].font));
+        line->append(how.op).push(' ');
+        // charpath moves the pen by the glyph's own advance.
+        current_x = origin.data[2 * i] + round(fonts::embedded_advance(*g[i].font, g[i].glyph) /
+                                               static_cast<double>(g[i].font->units));
+        current_y = origin.data[2 * i + 1];
+        move_to(next(i, 0), next(i, 1));
+      }
+    } else {
+      bool vertical = false;
+      for (std::size_t i = start; i < end; ++i)
+        if (next(i, 1) != origin.data[2 * i + 1]) vertical = true;
+      put_codes(*line, codes + start, end - start, digits_of(instances, g[start].font));
+      line->push('[');
+      for (std::size_t i = start; i < end; ++i) {
+        number(*line, next(i, 0) - origin.data[2 * i]);
+        if (vertical) number(*line, next(i, 1) - origin.data[2 * i + 1]);
+      }
+      line->truncate(line->size() - 1);
+      line->append(vertical ? "] xyshow " : "] xshow ");
+      current_x = pen.data[2 * end], current_y = pen.data[2 * end + 1];
+    }
+    start = end;
+  }
+  line->truncate(line->size() - 1);
+  line->append(kGuardEnd).append(how.op ? " setmatrix setfont" : " gr");
+  return emit_line(*line);
+}
+
 }  // namespace
 
-bool prepare_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size_t length,
-                           Buffer &selection, Buffer &literal) {
-  Room<unsigned> glyphs(length);
-  Room<uint32_t> chars(length);
-  if (!glyphs.data || !chars.data) return false;
-  std::size_t count = 0;
-  long replaced = 0;
-  for_each_glyph(font, text, length, replaced, [&](unsigned glyph, uint32_t c) {
-    glyphs.data[count] = glyph;
-    chars.data[count++] = c;
-  });
+void put_codes(Buffer &out, const uint32_t *codes, std::size_t count, int digits) {
+  static const char kHex[] = "0123456789ABCDEF";
+  out.push('<');
+  for (std::size_t i = 0; i < count; ++i)
+    for (int shift = 4 * digits - 4; shift >= 0; shift -= 4) out.push(kHex[codes[i] >> shift & 15]);
+  out.append("> ");
+}
+
+int write_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size_t length,
+                        const Placement &how) {
+  ShapedText shaped(font, text, length);
+  return write_shaped_text(font, shaped, how);
+}
+
+int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const Placement &how) {
+  if (!shaped.ok()) return 0;
+  // The instances are selected with the latest matrix as written now:
+  // after a change of precision it may have no inverse.
+  if (!current_matrix_usable()) {
+    ps_error = PS_ERR_ARGUMENT;
+    return 0;
+  }
   // A page the library broke itself begins with its set-up, and with it a
   // new record of what the page has: the set-up comes first.
   if (owed_page_setup && ps_state.is_open == 1) write_owed_page_setup();
-  if (!fonts::put_glyph_codes(font, glyphs.data, chars.data, count, selection, literal))
-    return false;
-  selection.append(" ssf ");
-  literal.push(' ');
-  if (!selection.ok() || !literal.ok()) return false;
-  if (replaced) {
-    long total = ps_state.replaced_chars + replaced;
-    ps_state.replaced_chars = static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total);
+  Room<uint32_t> codes(shaped.size());
+  Instances instances;
+  if (!codes.data || !choose_instances(shaped, instances, codes.data) || !instances.names->ok())
+    return 0;
+  // A text that shows nothing still selects the font's instance.
+  if (!instances.count) {
+    if (!fonts::usable_in_document(font) ||
+        !fonts::choose_instance(font, nullptr, nullptr, 0, *instances.names))
+      return 0;
+    instances.digits[0] = 2 * (font.code_bytes > 1 ? font.code_bytes : 1);
+    instances.fonts[instances.count++] = &font;
+    instances.start[1] = instances.names->size();
   }
-  return true;
+  int written = shaped.plain() ? write_plain(shaped, instances, codes.data, how)
+                               : write_shaped(shaped, instances, codes.data, how);
+  if (written) count_replaced(shaped.replaced());
+  return written;
 }
 
 }  // namespace veldris

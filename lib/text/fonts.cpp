@@ -101,6 +101,8 @@ void put_current_matrix(Buffer &out) {
   if (!matrix_text.ok()) out.lose();
 }
 
+const double *current_matrix() { return latest_matrix; }
+
 bool current_matrix_usable() {
   int16_t error = ps_error;
   bool usable = usable_font_matrix(latest_matrix);

@@ -23,5 +23,6 @@ bool current_matrix_usable();
 // selection writes it, "[ ... ] ".
 const char *current_font_name();
 void put_current_matrix(Buffer &out);
+const double *current_matrix();
 
 }  // namespace veldris

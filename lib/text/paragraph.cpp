@@ -6,6 +6,7 @@
 #include "core/number_format.h"
 #include "core/run.h"
 #include "fonts/embedded.h"
+#include "text/embedded_paragraph.h"
 #include "text/fonts.h"
 #include "text/text_line.h"
 
@@ -22,13 +23,6 @@ void ps_paragraph(const char *name, double size, double height, double x, double
   if (missing(text) || !valid_font_name(name) ||
       !finite({size, height, x, y, leading, right}))
     return;
-  // The paragraph procedures find the blanks of a line by the code of the
-  // blank, which a loaded font's instances do not keep: such a paragraph
-  // is refused rather than set wrong.
-  if (fonts::fonts_loaded && fonts::find_embedded(name)) {
-    ps_error = PS_ERR_ARGUMENT;
-    return;
-  }
   // The font is the one ps_font selects, and it must be usable before
   // anything is written; a leading of 0 is the font's height.
   double font_high = font_height(size, height);
@@ -36,6 +30,13 @@ void ps_paragraph(const char *name, double size, double height, double x, double
   if (!usable_font_matrix(matrix)) return;
   if (leading == 0 || written_as_zero(leading)) leading = font_high;
   if (ps_state.inverted_y) leading = 0 - leading;
+  // A loaded font's paragraph is set on the host, line by line.
+  if (fonts::fonts_loaded)
+    if (fonts::EmbeddedFont *font = fonts::find_embedded(name)) {
+      ps_font(name, size, height);
+      write_embedded_paragraph(*font, x, y, leading, right, alignment, text);
+      return;
+    }
   // A text beyond ASCII is set in the instance of the font that shows all
   // of its words, and the font itself is selected again after it.
   TextFont font{name, fonts::find_font(name)};

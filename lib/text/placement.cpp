@@ -53,7 +53,8 @@ int place_mapped(int align, const char (&form)[N], const double *angle, const ch
     line.push(static_cast<char>(align)).append(form, N - 1);
   };
   if (fonts::EmbeddedFont *font = current_embedded_font())
-    return write_embedded_line(*font, text, length, before, after);
+    return write_embedded_text(*font, text, length,
+                               {nullptr, false, align, form, angle, numbers.begin(), numbers.size()});
   return write_text_line(text, length, before, after);
 }
 

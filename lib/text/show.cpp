@@ -14,8 +14,7 @@ int ps_show(const char *text) {
   if (missing(text)) return 0;
   std::size_t length = std::strlen(text);
   if (fonts::EmbeddedFont *font = current_embedded_font())
-    return write_embedded_line(*font, text, length, [](Buffer &) {},
-                               [](Buffer &line) { line.append(" show"); });
+    return write_embedded_text(*font, text, length, {" show", false, 0, "", nullptr, nullptr, 0});
   if (maps_text(text, length))
     return write_text_line(text, length, [](Buffer &) {},
                            [](Buffer &line) { line.append(" show"); });
@@ -28,8 +27,7 @@ int ps_charpath(const char *text, int flag) {
   const char *op = flag == 1 ? "true charpath" : "false charpath";
   std::size_t length = std::strlen(text);
   if (fonts::EmbeddedFont *font = current_embedded_font())
-    return write_embedded_line(*font, text, length, [](Buffer &) {},
-                               [&](Buffer &line) { line.append(op); });
+    return write_embedded_text(*font, text, length, {op, true, 0, "", nullptr, nullptr, 0});
   if (maps_text(text, length))
     return write_text_line(text, length, [](Buffer &) {},
                            [&](Buffer &line) { line.append(op); });

@@ -6,6 +6,7 @@
 #include "fonts/embedded.h"
 #include "text/embedded_text.h"
 #include "text/glyph_map.h"
+#include "text/shaping.h"
 #include "text/text_line.h"
 #include "veldris.h"
 
@@ -14,14 +15,16 @@ using namespace veldris;
 extern "C" {
 
 double ps_text_width(const char *name, double size, const char *text) {
-  // A loaded font: the advances of its own glyphs.
+  // A loaded font: the text as it is set, shaped or glyph by glyph.
   if (fonts::fonts_loaded && text && std::isfinite(size))
     if (fonts::EmbeddedFont *loaded = fonts::find_embedded(name)) {
-      long replaced = 0, total = 0;
-      for_each_glyph(*loaded, text, std::strlen(text), replaced,
-                     [&](unsigned glyph, uint32_t) { total += fonts::embedded_advance(*loaded, glyph); });
+      ShapedText shaped(*loaded, text, std::strlen(text));
+      if (!shaped.ok()) {
+        ps_error = PS_ERR_ARGUMENT;
+        return -1;
+      }
       ps_error = PS_OK;
-      return static_cast<double>(total) * size / loaded->units;
+      return shaped.width() * size;
     }
   const fonts::FontRecord *font = fonts::find_font(name);
   if (!font || !text || !std::isfinite(size)) {

@@ -80,7 +80,7 @@ void run(Input &in) {
   const ps_writer_fn writers[] = {sink, sink, refuse, refuse_one_character, nullptr};
   double m[6];
   std::string t1, t2;
-  switch (in.byte() % 74) {
+  switch (in.byte() % 75) {
     case 0: {
       // A writer of the program's own, or the library's file writer on
       // /dev/null, so that its in-place paths are fuzzed too.
@@ -260,6 +260,28 @@ void run(Input &in) {
       int image = ps_load_samples(in.byte() % 9, in.byte() % 9, in.byte() % 5, samples);
       ps_draw_image(image, in.number(), in.number(), in.number(), in.number());
       ps_free_image(image);
+      break;
+    }
+    // Shaped texts in a loaded font, with a fallback or none, shaped or
+    // glyph by glyph.  Fonts are the thread's: each loads its own.
+    case 73: {
+      thread_local const char *loaded =
+          ps_font_load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0);
+      thread_local const char *devanagari =
+          ps_font_load("/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf", 0);
+      if (!loaded) break;
+      ps_set_shaping(in.byte() % 4 != 0);
+      ps_font_fallback(loaded, devanagari && in.byte() % 2 ? devanagari : nullptr);
+      ps_font(loaded, in.number(), in.number());
+      t1 = in.text();
+      ps_text(in.number(), in.number(), in.small(), in.maybe(t1));
+      ps_text_rotfit(in.number(), in.number(), in.small(), in.number(), in.number(), in.maybe(t1));
+      ps_show(in.maybe(t1));
+      ps_charpath(in.maybe(t1), in.byte() % 2);
+      ps_text_width(loaded, in.number(), in.maybe(t1));
+      ps_paragraph(loaded, in.number(), in.number(), in.number(), in.number(), in.number(),
+                   in.number(), in.small(), in.maybe(t1));
+      ps_set_shaping(1);
       break;
     }
     default: {

@@ -60,7 +60,10 @@ TEST(CffRender, DrawsAsTheSameFontAndReadsBack) {
   NEED_CFF_FONT();
   const char *font = ps_font_load(kNimbus, 0);
   test::TempDir dir;
+  // Glyph by glyph, as Helvetica shows them.
+  ps_set_shaping(0);
   std::string written = lines(font, 3, 2);
+  ps_set_shaping(1);
   EXPECT_NE(written.find("/ASCII85Decode filter cvx exec"), std::string::npos);
   for (std::size_t i = 0; i < written.size(); ++i)
     ASSERT_TRUE(written[i] == '\n' || written[i] == '\t' || written[i] == '\x04' || (written[i] >= ' ' && written[i] < 0x7f))

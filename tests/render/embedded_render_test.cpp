@@ -159,6 +159,8 @@ TEST(EmbeddedRender, SubsetsDrawAsTheWholeFont) {
   // strings of 900 cannot hold the hinting tables: the subsets go without
   // them, and print.
   std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
+  // Glyph by glyph, as the reference shows them.
+  ps_set_shaping(0);
   for (std::size_t limit : {std::size_t{0}, std::size_t{1400}, std::size_t{900}}) {
     veldris::fonts::sfnts_limit_for_tests = limit;
     std::string document = lines_document(name, texts);
@@ -173,6 +175,7 @@ TEST(EmbeddedRender, SubsetsDrawAsTheWholeFont) {
     }
     if (limit == 1400) EXPECT_GT(std::count(document.begin(), document.end(), '<'), 60);
   }
+  ps_set_shaping(1);
 }
 
 // Each page carries the subsets it uses: pages taken out alone print and
@@ -296,27 +299,37 @@ TEST(EmbeddedRender, ManyGlyphsAndMemoryFailures) {
   }
 }
 
-// The host's widths of texts in a loaded font are the interpreter's, and
-// its metrics are the font's own.
+// The host's widths of texts in a loaded font are the interpreter's, set
+// glyph by glyph (at 1000 points, where the interpreter adds up the widths
+// of a show exactly) and shaped (at 10 points: it adds up xshow's places
+// one by one, each in fractions of a pixel), and its metrics are the font's
+// own.
 TEST(EmbeddedRender, WidthsAndMetrics) {
   NEED_DEJAVU();
   const char *font = ps_font_load(kDejaVu, 0);
   std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
   texts.push_back("lacks \xe4\xb8\xad and \x01 a control");
-  std::vector<double> widths;
-  std::string document = test::whole_document(0, [&] {
-    ps_text(0, 100, 'l', "");  // where the texts start
-    ps_font(font, 1000, 0);
-    for (const std::string &text : texts) {
-      ps_text(0, 100, 'l', text.c_str());
-      widths.push_back(ps_text_width(font, 1000, text.c_str()));
-    }
-  });
-  test::TempDir dir;
-  std::vector<double> ends = test::shown_line_ends(saved(dir, "widths.ps", document));
-  ASSERT_EQ(ends.size(), texts.size() + 1);
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    EXPECT_NEAR(ends[i + 1] - ends[0], widths[i], 0.01) << texts[i];
+  for (int shaped : {0, 1}) {
+    double size = shaped ? 10 : 1000;
+    ps_set_shaping(shaped);
+    std::vector<double> widths;
+    std::string document = test::whole_document(0, [&] {
+      ps_text(0, 100, 'l', "");  // where the texts start
+      ps_font(font, size, 0);
+      for (const std::string &text : texts) {
+        ps_text(0, 100, 'l', text.c_str());
+        widths.push_back(ps_text_width(font, size, text.c_str()));
+      }
+    });
+    ps_set_shaping(1);
+    test::TempDir dir;
+    std::vector<double> ends = test::shown_line_ends(saved(dir, "widths.ps", document), 7200);
+    ASSERT_EQ(ends.size(), texts.size() + 1);
+    // The shaped texts end in the font's space, in ems.
+    double unit = shaped ? size : 1;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      EXPECT_NEAR(ends[i + 1] * unit - (shaped ? 0 : ends[0]), widths[i], 0.01) << texts[i];
+  }
   ps_metrics m;
   ASSERT_EQ(ps_font_metrics(font, 10, &m), 1);
   // DejaVu Sans: 2048 units, ascender 1901, descender -483, cap height
@@ -329,33 +342,28 @@ TEST(EmbeddedRender, WidthsAndMetrics) {
   EXPECT_GT(m.bbox[3], m.ascent * 0.9);
 }
 
-// A listing prints in a loaded font as ps_text does; a paragraph in one is
-// refused, nothing written, until the paragraph procedures can find its
-// blanks.
+// A listing prints in a loaded font as ps_text does, and a paragraph in
+// one as in a standard font.
 TEST(EmbeddedRender, ListingsAndParagraphs) {
   NEED_DEJAVU();
   const char *font = ps_font_load(kDejaVu, 0);
-  std::string refused;
   std::string document = test::whole_document(1, [&] {
     ps_page_comment(nullptr);
     ps_lp_init(8.5, 11, 1);
     ps_font(font, 10, 0);
     ps_lp_print('l', kTexts[2]);
     ps_lp_print('l', kTexts[3]);
-    test::captured += "%mark\n";
-    ps_error = PS_OK;
     ps_paragraph(font, 12, 0, 72, 400, 0, 400, 'j', kTexts[0]);
-    EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
-    refused = test::captured.substr(test::captured.find("%mark\n") + 6);
+    EXPECT_EQ(ps_error, PS_OK);
   });
-  EXPECT_EQ(refused, "");
   test::TempDir dir;
   std::string path = saved(dir, "listing.ps", document);
   ASSERT_EQ(test::render_errors(path), "");
   std::vector<std::string> read = read_back(path)[1];
-  ASSERT_GE(read.size(), 2u);
-  EXPECT_EQ(read[read.size() - 2], squeezed(kTexts[2]));
-  EXPECT_EQ(read[read.size() - 1], squeezed(kTexts[3]));
+  ASSERT_GE(read.size(), 4u);
+  EXPECT_EQ(read[read.size() - 4], squeezed(kTexts[2]));
+  EXPECT_EQ(read[read.size() - 3], squeezed(kTexts[3]));
+  EXPECT_EQ(read[read.size() - 2] + read[read.size() - 1], squeezed(kTexts[0]));
 }
 
 // Every form of placement, and ps_show and ps_charpath, in a loaded font:
@@ -399,6 +407,7 @@ TEST(EmbeddedRender, EveryTextCall) {
   EXPECT_NEAR(ends[670].second, 560, 2);
   EXPECT_NEAR(ends[670].second - ends[670].first, width, 2);
   EXPECT_LE(ends[640].second - ends[640].first, 201);
+  EXPECT_GE(ends[640].second - ends[640].first, 195);
   std::string turned;
   for (const test::TextRun &run : runs)
     if (run.y0 != run.y1) turned += run.text;

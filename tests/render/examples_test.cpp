@@ -52,6 +52,27 @@ TEST(Examples, DocumentsPrint) {
   EXPECT_NE(dump.out.find("boundingbox 40 40 360 240"), std::string::npos) << dump.out;
 }
 
+// The greetings in twenty scripts print, with no font substituted, and
+// come back from pdftotext; without the fonts (or the library's support
+// for them) the example says so and fails.
+TEST(Examples, WorldGreetsInItsScripts) {
+  test::TempDir dir;
+  test::Outcome run = test::run({VELDRIS_EXAMPLE_WORLD}, "", dir.path());
+  if (run.status != 0 && test::read_file(dir.file("world.ps")).empty())
+    GTEST_SKIP() << "the example cannot load its fonts: " << run.err;
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string path = dir.file("world.ps");
+  test::Outcome gs = test::ghostscript(path);
+  ASSERT_EQ(gs.status, 0) << gs.out << gs.err;
+  EXPECT_EQ(gs.out.find("Substituting"), std::string::npos) << gs.out;
+  EXPECT_EQ(gs.out.find("Error"), std::string::npos) << gs.out;
+  ASSERT_EQ(test::run({"ps2pdf", path, dir.file("world.pdf")}).status, 0);
+  std::string text = test::run({"pdftotext", dir.file("world.pdf"), "-"}).out;
+  for (const char *greeting : {"Hello, world!", "Здравствуй, мир!", "Բարեւ, աշխարհ!",
+                               "Γειά σου, κόσμε!"})
+    EXPECT_NE(text.find(greeting), std::string::npos) << greeting << "\n" << text;
+}
+
 namespace {
 
 std::string pdf_info(const std::string &path, const std::string &key) {

@@ -88,12 +88,14 @@ std::vector<TextRun> text_runs(const std::string &path) {
   return runs;
 }
 
-std::vector<double> shown_line_ends(const std::string &path) {
+std::vector<double> shown_line_ends(const std::string &path, int dpi) {
   Outcome outcome = ghostscript(
       path, "nullpage",
-      {"-c",
+      {"-r" + std::to_string(dpi), "-c",
        "/show {show currentpoint pop (end ) print ==} bind def "
-       "/widthshow {widthshow currentpoint pop (end ) print ==} bind def",
+       "/widthshow {widthshow currentpoint pop (end ) print ==} bind def "
+       "/xshow {xshow currentpoint pop (end ) print ==} bind def "
+       "/xyshow {xyshow currentpoint pop (end ) print ==} bind def",
        "-f"});
   std::vector<double> ends;
   for (const std::string &line : split_lines(outcome.out))

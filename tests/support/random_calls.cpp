@@ -137,6 +137,11 @@ class Call {
     static const char *const names[] = {"Helvetica", "Times-Roman", "Courier", "Helvetica-Bold",
                                         "Times-Italic", "AvantGarde-Demi", "Symbol", "NoSuchFont",
                                         "", "Bad Name", "(x)", "/x", nullptr};
+    // Now and then a font loaded from a file, when the library can: its
+    // texts are shaped.
+    static const char *loaded =
+        ps_font_load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0);
+    if (loaded && c_.below(8) == 0) return put_text(loaded);
     return put_text(names[c_.below(c_.below(3) ? 6 : 13)]);
   }
   const ps_point *points(std::vector<ps_point> &store, int &count) {
@@ -304,6 +309,7 @@ const std::vector<Entry> &entries() {
          ps_set_orientation(w, h, c.integer(0, 3));
        }},
       {"ps_invert_y", [](Call &c) { ps_invert_y(c.size()); }},
+      {"ps_set_shaping", [](Call &c) { ps_set_shaping(c.integer(0, 1)); }},
       {"ps_end_page", [](Call &) { ps_end_page(); }},
       {"ps_page_comment", [](Call &c) {
          std::string t;
