@@ -3,6 +3,7 @@
 #include "text/runs.h"
 
 #include <climits>
+#include <cstring>
 
 #include "core/emitter.h"
 #include "core/literal.h"
@@ -118,7 +119,10 @@ bool define_instance(const TextFont &font);
 TextFont current_text_font() {
   TextFont font;
   font.name = current_font_name();
-  font.record = fonts::find_font(font.name);
+  // The same font as the latest text's, the usual case, without a search.
+  static VELDRIS_THREAD_LOCAL const fonts::FontRecord *latest = nullptr;
+  if (!latest || std::strcmp(latest->name, font.name) != 0) latest = fonts::find_font(font.name);
+  font.record = latest;
   return font;
 }
 
@@ -316,6 +320,119 @@ void put_text_literal(Buffer &out, const TextFont &font, const GlyphList &glyphs
     long total = ps_state.replaced_chars + replaced;
     ps_state.replaced_chars = static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total);
   }
+}
+
+}  // namespace veldris
+
+// --- The usual case, in one pass over the text -------------------------------
+
+namespace veldris {
+
+namespace {
+
+// The text glyph + 1 of c (beyond ASCII) when the font's own glyph shows
+// it with nothing more to decide, else 0: the characters that are dropped
+// or that the font lacks take the general way.
+VELDRIS_INLINE unsigned plain_glyph(uint32_t c) {
+  bool plain = c < 0x2000 ? c >= 0xA0 && c != 0xAD
+                          : (c < 0x200B || c > 0x200D) && c != 0x2060 && c != 0xFEFF;
+  return plain ? fonts::find(fonts::kTextMap, c) : 0;
+}
+
+// Writes the literal of the text in page from to on, or returns nullptr
+// when a glyph is not in that page: common then has the pages that hold
+// every glyph so far, 0 when there is none or a glyph is not plain.
+char *put_page_literal(char *to, const unsigned char *at, const unsigned char *end, int &page,
+                       unsigned &common) {
+  const std::size_t per_page = static_cast<std::size_t>(fonts::kTextGlyphCount - fonts::kAsciiGlyphs);
+  const uint8_t *codes = nullptr;
+  if (page) codes = fonts::kPageCodes + static_cast<std::size_t>(page - 1) * per_page - fonts::kAsciiGlyphs;
+  *to++ = '(';
+  while (at < end) {
+    unsigned b = *at;
+    if (b >= 0x80) {
+      unsigned value = plain_glyph(next_char(at, end));
+      if (!value) {
+        common = 0;
+        return nullptr;
+      }
+      unsigned glyph = value - 1;
+      if (glyph < fonts::kAsciiGlyphs) {
+        // One of ASCII's glyphs (a curly apostrophe is the font's quoteright),
+        // at its code in every page.
+        b = glyph + 32;
+        if (b == '(' || b == ')' || b == '\\') *to++ = '\\';
+        *to++ = static_cast<char>(b);
+        continue;
+      }
+      common &= fonts::glyph_pages(glyph);
+      if (!page) {
+        // The first glyph beyond ASCII chooses the page, the first that
+        // holds it; a later glyph it lacks chooses again.
+        if (!common) return nullptr;
+        page = __builtin_ctz(common);
+        codes = fonts::kPageCodes + static_cast<std::size_t>(page - 1) * per_page - fonts::kAsciiGlyphs;
+      }
+      if (!(common & 1u << page)) return nullptr;
+      *to++ = static_cast<char>(codes[glyph]);
+      continue;
+    }
+#if defined(__SSE2__)
+    // ASCII that needs no escape goes as it is, sixteen bytes at a time.
+    if (end - at >= 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+      __m128i special = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('(')), _mm_cmpeq_epi8(v, _mm_set1_epi8(')'))),
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(to), v);
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, special)));
+      unsigned plain = mask ? static_cast<unsigned>(__builtin_ctz(mask)) : 16;
+      to += plain;
+      at += plain;
+      if (plain) continue;
+    }
+#endif
+    ++at;
+    if (b == '(' || b == ')' || b == '\\') {
+      *to++ = '\\';
+    } else if (b == '\r') {
+      *to++ = '\\';
+      b = 'r';
+    }
+    *to++ = static_cast<char>(b);
+  }
+  *to++ = ')';
+  *to++ = ' ';
+  return to;
+}
+
+}  // namespace
+
+bool put_single_page_text(Buffer &out, TextFont &font, const char *text, std::size_t length) {
+  const fonts::FontRecord *record = font.record;
+  if (!record || record->set != fonts::kTextSet || ps_state.printer_safe || record->blank[0])
+    return false;
+  // At most two bytes a byte of text (an escaped parenthesis), and room for
+  // a whole block of sixteen stored past the end.
+  char *start = out.room(2 * length + 19);
+  if (!start) return false;
+  const unsigned char *at = reinterpret_cast<const unsigned char *>(text), *end = at + length;
+  int page = 0;
+  unsigned common = kTextPages;
+  char *to = put_page_literal(start, at, end, page, common);
+  if (!to && common) {
+    // A later glyph is not in the page the first chose: the first page
+    // that holds them all so far, which holds the rest as a rule.
+    page = __builtin_ctz(common);
+    to = put_page_literal(start, at, end, page, common);
+  }
+  if (!to || !page) return false;
+  out.commit(static_cast<std::size_t>(to - start));
+  // The page choose_pages would take, the first that holds every glyph:
+  // common only loses pages, and keeps the one chosen.
+  font.single = page;
+  font.pages = kBase | 1u << page;
+  return true;
 }
 
 }  // namespace veldris

@@ -74,4 +74,13 @@ void put_selection(Buffer &out, const TextFont &font);
 // replaced characters added to the document's count.
 void put_text_literal(Buffer &out, const TextFont &font, const GlyphList &glyphs);
 
+// The usual text beyond ASCII, a few letters of one script among ASCII in
+// a text font, in one pass without a list of its glyphs: its literal,
+// "(...) ", in the one text page that holds every glyph, written into the
+// empty buffer out, and font's pages set to that page.  False, nothing
+// written, when the text needs more than the font's own glyphs of one page
+// (substitutes, dropped or replaced characters, several pages), or memory:
+// GlyphList and put_text_literal then handle it.
+bool put_single_page_text(Buffer &out, TextFont &font, const char *text, std::size_t length);
+
 }  // namespace veldris

@@ -27,6 +27,23 @@ inline bool maps_text(const char *text, std::size_t length) {
 template <class Before, class After>
 int write_text_line(const char *text, std::size_t length, Before before, After after) {
   TextFont font = current_text_font();
+  Line literal;
+  if (put_single_page_text(*literal, font, text, length)) {
+    bool select = false;
+    if (!define_text_font(font, select)) return 0;
+    if (!current_matrix_usable()) {
+      ps_error = PS_ERR_ARGUMENT;
+      return 0;
+    }
+    Line line;
+    line->append("currentfont ");
+    put_selection(*line, font);
+    before(*line);
+    line->append(literal->data(), literal->size());
+    after(*line);
+    line->append(" setfont");
+    return emit_line(*line);
+  }
   GlyphList glyphs(font.record, text, length);
   choose_pages(font, glyphs);
   bool select = false;

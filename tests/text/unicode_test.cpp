@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "capture.h"
+#include "fonts/font_tables.h"
+#include "text/runs.h"
 #include "text/utf8.h"
 
 namespace {
@@ -71,6 +73,51 @@ TEST(Unicode, ATextInOnePageUsesOneReencodedFont) {
   EXPECT_EQ(lines.back(),
             "currentfont [ 10.000 0.000 0.000 10.000 0.000 0.000 ]  /Helvetica-U1 ssf "
             "(Gr\xf4\xd7" "e)  1.000 2.000 l setfont");
+}
+
+TEST(Unicode, TheQuickWayWritesWhatTheListOfGlyphsWrites) {
+  // The usual text goes its own quick way: where it takes a text, its
+  // literal and its instance are those of the general way; where it does
+  // not, it writes nothing.
+  struct Case {
+    const char *text;
+    bool quick;
+  };
+  const Case cases[] = {
+      {"Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich", true},
+      {"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία, 0123456789", true},
+      {"Съешь же ещё этих мягких французских булок, да выпей чаю", true},
+      {"Voix ambiguë d’un cœur (qui), au zéphyr, préfère les jattes", true},  // ’: quoteright
+      {"(a) \\ b\rc \t the escapes in a run of sixteen and more: ä (", true},
+      {"äą", true},            // ä is first in cp1252's page, ą is not: the page chosen again
+      {"caf\xe9", true},       // Latin-1
+      {"’", false},            // ASCII's own glyph only: the font itself
+      {"Zwölf Ξ", false},      // two pages
+      {"a\xc2\xad" "b", false},  // a soft hyphen, dropped
+      {"a\xe2\x80\x8b" "b", false},
+      {"\xe2\x82", false},     // cut short: â and a C1 control, dropped
+      {"Ж ∑ €", false},         // ∑ from Symbol
+  };
+  for (const char *name : {"Helvetica", "Times-BoldItalic", "Courier"}) {
+    for (const Case &c : cases) {
+      const veldris::fonts::FontRecord *record = veldris::fonts::find_font(name);
+      std::size_t length = std::strlen(c.text);
+      veldris::TextFont quick{name, record}, general{name, record};
+      veldris::Buffer fast, slow;
+      ASSERT_EQ(veldris::put_single_page_text(fast, quick, c.text, length), c.quick) << c.text;
+      veldris::GlyphList glyphs(record, c.text, length);
+      veldris::choose_pages(general, glyphs);
+      veldris::put_text_literal(slow, general, glyphs);
+      if (!c.quick) {
+        EXPECT_EQ(fast.size(), 0u);
+        continue;
+      }
+      EXPECT_EQ(std::string(fast.data(), fast.size()), std::string(slow.data(), slow.size()))
+          << name << ": " << c.text;
+      EXPECT_EQ(quick.single, general.single) << c.text;
+      EXPECT_EQ(quick.pages, general.pages) << c.text;
+    }
+  }
 }
 
 TEST(Unicode, DefinitionsOncePerPageAndAgainAfterRestore) {
