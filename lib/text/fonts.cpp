@@ -34,6 +34,8 @@ VELDRIS_THREAD_LOCAL double latest_matrix[6];
 // Its matrix as text, "[ ... ] ", at matrix_precision; empty when unknown.
 thread_local Buffer matrix_text;
 VELDRIS_THREAD_LOCAL int matrix_precision = 0;
+// Counts the selections, so that what was built for one is known stale.
+VELDRIS_THREAD_LOCAL unsigned selections = 0;
 // The loaded font of the latest selection, or nullptr.
 VELDRIS_THREAD_LOCAL fonts::EmbeddedFont *latest_embedded = nullptr;
 
@@ -101,6 +103,8 @@ void put_current_matrix(Buffer &out) {
   if (!matrix_text.ok()) out.lose();
 }
 
+unsigned font_selection_serial() { return selections; }
+
 bool current_matrix_usable() {
   int16_t error = ps_error;
   bool usable = usable_font_matrix(latest_matrix);
@@ -138,6 +142,7 @@ void ps_font_matrix(const char *name, const double *matrix) {
   latest_name.append(name);
   std::memcpy(latest_matrix, matrix, sizeof latest_matrix);
   matrix_text.clear();
+  ++selections;
   latest_embedded = fonts::fonts_loaded ? fonts::find_embedded(name) : nullptr;
   // Only lists that a document started, with their keyword, take names: a
   // list begun by a bare name would be written as a line of PostScript.

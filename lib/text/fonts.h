@@ -23,5 +23,8 @@ bool current_matrix_usable();
 // selection writes it, "[ ... ] ".
 const char *current_font_name();
 void put_current_matrix(Buffer &out);
+// A number that changes with every selection: while it and the precision
+// stay, the latest selection's name and matrix are as they were.
+unsigned font_selection_serial();
 
 }  // namespace veldris

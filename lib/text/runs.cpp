@@ -61,14 +61,16 @@ bool define_vector(int page) {
   if (page_has(name->c_str())) return true;
   line->push('/').append(name->c_str()).append(" where {pop} {/").append(name->c_str());
   line->append(" [0 1 127 {StandardEncoding exch get} for");
-  for (const char *names = fonts::kPageNames[page - 1]; *names;) {
-    std::size_t length = std::strlen(names);
+  const char *names = fonts::kPageNames[page - 1];
+  for (std::size_t left = std::strlen(names); left;) {
+    std::size_t length = left;
     if (length > 200) {
       length = 200;
       while (names[length] != '/') --length;
     }
     line->push('\n').append(names, length);
     names += length;
+    left -= length;
   }
   line->append("\n/.notdef] def} ifelse");
   return define(*name, *line);
@@ -258,6 +260,43 @@ void put_selection(Buffer &out, const TextFont &font) {
   out.push(' ');
   put_text_font_name(out, font);
   out.append(" ssf ");
+}
+
+bool put_line_selection(Buffer &out, const TextFont &font) {
+  // The few instances that a page's lines take turns with, each formatted
+  // once for the selection and precision in force (a longer one than
+  // there is room for each time).
+  struct Selection {
+    unsigned serial, pages;
+    int precision;
+    const fonts::FontRecord *font;
+    uint8_t length;
+    char text[160];
+  };
+  static VELDRIS_THREAD_LOCAL Selection kept[8];
+  static VELDRIS_THREAD_LOCAL unsigned next = 0;
+  unsigned serial = font_selection_serial();
+  for (const Selection &s : kept) {
+    if (s.font == font.record && s.font && s.pages == font.pages && s.serial == serial &&
+        s.precision == ps_state.precision) {
+      out.append(s.text, s.length);
+      return true;
+    }
+  }
+  // The instance is selected with the latest matrix as written now: after
+  // a change of precision it may have no inverse, and the interpreter
+  // would stop at the text.
+  if (!current_matrix_usable()) return false;
+  std::size_t start = out.size();
+  out.append("currentfont ");
+  put_selection(out, font);
+  std::size_t length = out.size() - start;
+  if (out.ok() && font.record && length <= sizeof kept[0].text) {
+    Selection &s = kept[next++ % 8];
+    s = {serial, font.pages, ps_state.precision, font.record, static_cast<uint8_t>(length), {}};
+    std::memcpy(s.text, out.data() + start, length);
+  }
+  return true;
 }
 
 void put_text_literal(Buffer &out, const TextFont &font, const GlyphList &glyphs) {

@@ -69,6 +69,10 @@ bool define_text_font(const TextFont &font, bool &select);
 
 // Its selection at the current font's matrix: "[ ... ]  /name-U1 ssf ".
 void put_selection(Buffer &out, const TextFont &font);
+// "currentfont [ ... ]  /name-U1 ssf ", the selection of a line's own, for
+// a font with tables; false, nothing written, when the matrix as written
+// now has no inverse.
+bool put_line_selection(Buffer &out, const TextFont &font);
 
 // The string literal of the glyphs in the instance, "(...) ", and their
 // replaced characters added to the document's count.

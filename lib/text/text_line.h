@@ -31,13 +31,11 @@ int write_text_line(const char *text, std::size_t length, Before before, After a
   if (put_single_page_text(*literal, font, text, length)) {
     bool select = false;
     if (!define_text_font(font, select)) return 0;
-    if (!current_matrix_usable()) {
+    Line line;
+    if (!put_line_selection(*line, font)) {
       ps_error = PS_ERR_ARGUMENT;
       return 0;
     }
-    Line line;
-    line->append("currentfont ");
-    put_selection(*line, font);
     before(*line);
     line->append(literal->data(), literal->size());
     after(*line);
