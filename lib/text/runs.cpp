@@ -121,9 +121,16 @@ bool define_instance(const TextFont &font);
 TextFont current_text_font() {
   TextFont font;
   font.name = current_font_name();
-  // The same font as the latest text's, the usual case, without a search.
+  // The font of the latest text, the usual case, without a search.
   static VELDRIS_THREAD_LOCAL const fonts::FontRecord *latest = nullptr;
-  if (!latest || std::strcmp(latest->name, font.name) != 0) latest = fonts::find_font(font.name);
+  static VELDRIS_THREAD_LOCAL unsigned latest_serial = 0;
+  static VELDRIS_THREAD_LOCAL bool known = false;
+  unsigned serial = font_selection_serial();
+  if (!known || latest_serial != serial) {
+    latest = fonts::find_font(font.name);
+    latest_serial = serial;
+    known = true;
+  }
   font.record = latest;
   return font;
 }
@@ -263,39 +270,52 @@ void put_selection(Buffer &out, const TextFont &font) {
 }
 
 bool put_line_selection(Buffer &out, const TextFont &font) {
-  // The few instances that a page's lines take turns with, each formatted
-  // once for the selection and precision in force (a longer one than
-  // there is room for each time).
+  // A page's lines take turns with a few instances at one matrix: each is
+  // a procedure of the page, "/UT... {currentfont [ ... ]  /name-U1 ssf}
+  // def", named after the selection it makes, and a line calls it by
+  // name.  The names of the latest are kept, with the page's record they
+  // were defined under.
   struct Selection {
-    unsigned serial, pages;
+    unsigned serial, pages, version;
     int precision;
     const fonts::FontRecord *font;
-    uint8_t length;
-    char text[160];
+    char name[24];
   };
   static VELDRIS_THREAD_LOCAL Selection kept[8];
   static VELDRIS_THREAD_LOCAL unsigned next = 0;
-  unsigned serial = font_selection_serial();
-  for (const Selection &s : kept) {
-    if (s.font == font.record && s.font && s.pages == font.pages && s.serial == serial &&
-        s.precision == ps_state.precision) {
-      out.append(s.text, s.length);
-      return true;
+  unsigned serial = font_selection_serial(), version = page_resources_version();
+  if (font.record && ps_state.loop_depth == 0) {
+    for (const Selection &s : kept) {
+      if (s.font == font.record && s.pages == font.pages && s.serial == serial &&
+          s.precision == ps_state.precision && s.version == version) {
+        out.append(s.name);
+        out.push(' ');
+        return true;
+      }
     }
   }
   // The instance is selected with the latest matrix as written now: after
   // a change of precision it may have no inverse, and the interpreter
   // would stop at the text.
   if (!current_matrix_usable()) return false;
-  std::size_t start = out.size();
-  out.append("currentfont ");
-  put_selection(out, font);
-  std::size_t length = out.size() - start;
-  if (out.ok() && font.record && length <= sizeof kept[0].text) {
-    Selection &s = kept[next++ % 8];
-    s = {serial, font.pages, ps_state.precision, font.record, static_cast<uint8_t>(length), {}};
-    std::memcpy(s.text, out.data() + start, length);
+  Line selection, name;
+  put_selection(*selection, font);
+  if (!selection->ok()) return false;
+  put_resource_name(*name, "UT", selection->data(), selection->size());
+  if (!name->ok()) return false;
+  if (!page_has(name->c_str())) {
+    Line definition;
+    definition->push('/').append(name->c_str()).append(" {currentfont ");
+    definition->append(selection->data(), selection->size() - 1).append("} def");
+    if (!define(*name, *definition)) return false;
   }
+  if (font.record && ps_state.loop_depth == 0 && page_resources_version() == version) {
+    Selection &s = kept[next++ % 8];
+    s = {serial, font.pages, version, ps_state.precision, font.record, {}};
+    std::memcpy(s.name, name->c_str(), name->size() + 1);
+  }
+  out.append(name->c_str());
+  out.push(' ');
   return true;
 }
 
@@ -378,23 +398,59 @@ VELDRIS_INLINE unsigned plain_glyph(uint32_t c) {
   return plain ? fonts::find(fonts::kTextMap, c) : 0;
 }
 
-// Writes the literal of the text in page from to on, or returns nullptr
-// when a glyph is not in that page: common then has the pages that hold
-// every glyph so far, 0 when there is none or a glyph is not plain.
-char *put_page_literal(char *to, const unsigned char *at, const unsigned char *end, int &page,
-                       unsigned &common) {
+// The character at at, beyond ASCII, moving at past it: the two-byte
+// sequences of the alphabets in line, the rest as next_char reads them.
+VELDRIS_INLINE uint32_t next_beyond_ascii(const unsigned char *&at, const unsigned char *end) {
+  unsigned b = at[0];
+  if (b >= 0xC2 && b <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80) {
+    uint32_t c = (b << 6) + at[1] - 0x3080;
+    at += 2;
+    return c;
+  }
+  return next_char(at, end);
+}
+
+// The first byte at or after at that is not ASCII, or end.
+VELDRIS_INLINE const unsigned char *skip_ascii(const unsigned char *at, const unsigned char *end) {
+#if defined(__SSE2__)
+  for (; end - at >= 16; at += 16)
+    if (int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at))))
+      return at + __builtin_ctz(static_cast<unsigned>(mask));
+#endif
+  while (at < end && *at < 0x80) ++at;
+  return at;
+}
+
+// The text pages that hold every glyph of the text, or 0 when none does
+// or a character is not plain.
+unsigned common_pages(const unsigned char *at, const unsigned char *end) {
+  unsigned common = kTextPages;
+  while ((at = skip_ascii(at, end)) < end) {
+    unsigned value = plain_glyph(next_beyond_ascii(at, end));
+    if (!value) return 0;
+    if (value > fonts::kAsciiGlyphs) common &= fonts::glyph_pages(value - 1);
+  }
+  return common;
+}
+
+enum class Quick { kWritten, kOtherPage, kNotPlain };
+
+// Writes the literal of the text in page from to on, moving to past it;
+// a page of 0 is chosen by the first glyph beyond ASCII, the first page
+// that holds it.  kOtherPage when a glyph is not in that page.
+Quick put_page_literal(char *&out, const unsigned char *at, const unsigned char *end, int &page) {
+  char *to = out;  // in a register, not stored at each byte
   const std::size_t per_page = static_cast<std::size_t>(fonts::kTextGlyphCount - fonts::kAsciiGlyphs);
-  const uint8_t *codes = nullptr;
-  if (page) codes = fonts::kPageCodes + static_cast<std::size_t>(page - 1) * per_page - fonts::kAsciiGlyphs;
+  auto codes_of = [&](int p) {
+    return fonts::kPageCodes + static_cast<std::size_t>(p - 1) * per_page - fonts::kAsciiGlyphs;
+  };
+  const uint8_t *codes = page ? codes_of(page) : nullptr;
   *to++ = '(';
   while (at < end) {
     unsigned b = *at;
     if (b >= 0x80) {
-      unsigned value = plain_glyph(next_char(at, end));
-      if (!value) {
-        common = 0;
-        return nullptr;
-      }
+      unsigned value = plain_glyph(next_beyond_ascii(at, end));
+      if (!value) return Quick::kNotPlain;
       unsigned glyph = value - 1;
       if (glyph < fonts::kAsciiGlyphs) {
         // One of ASCII's glyphs (a curly apostrophe is the font's quoteright),
@@ -404,16 +460,9 @@ char *put_page_literal(char *to, const unsigned char *at, const unsigned char *e
         *to++ = static_cast<char>(b);
         continue;
       }
-      common &= fonts::glyph_pages(glyph);
-      if (!page) {
-        // The first glyph beyond ASCII chooses the page, the first that
-        // holds it; a later glyph it lacks chooses again.
-        if (!common) return nullptr;
-        page = __builtin_ctz(common);
-        codes = fonts::kPageCodes + static_cast<std::size_t>(page - 1) * per_page - fonts::kAsciiGlyphs;
-      }
-      if (!(common & 1u << page)) return nullptr;
-      *to++ = static_cast<char>(codes[glyph]);
+      if (!codes) codes = codes_of(page = __builtin_ctz(fonts::glyph_pages(glyph)));
+      // Codes in a page begin at 128: 0 is a glyph the page lacks.
+      if (!(*to++ = static_cast<char>(codes[glyph]))) return Quick::kOtherPage;
       continue;
     }
 #if defined(__SSE2__)
@@ -442,7 +491,8 @@ char *put_page_literal(char *to, const unsigned char *at, const unsigned char *e
   }
   *to++ = ')';
   *to++ = ' ';
-  return to;
+  out = to;
+  return Quick::kWritten;
 }
 
 }  // namespace
@@ -457,18 +507,21 @@ bool put_single_page_text(Buffer &out, TextFont &font, const char *text, std::si
   if (!start) return false;
   const unsigned char *at = reinterpret_cast<const unsigned char *>(text), *end = at + length;
   int page = 0;
-  unsigned common = kTextPages;
-  char *to = put_page_literal(start, at, end, page, common);
-  if (!to && common) {
-    // A later glyph is not in the page the first chose: the first page
-    // that holds them all so far, which holds the rest as a rule.
+  char *to = start;
+  Quick quick = put_page_literal(to, at, end, page);
+  if (quick == Quick::kOtherPage) {
+    // The first glyph's page lacks a later one: the first page that holds
+    // them all, if any.
+    unsigned common = common_pages(at, end);
+    if (!common) return false;
     page = __builtin_ctz(common);
-    to = put_page_literal(start, at, end, page, common);
+    to = start;
+    quick = put_page_literal(to, at, end, page);
   }
-  if (!to || !page) return false;
+  if (quick != Quick::kWritten || !page) return false;
   out.commit(static_cast<std::size_t>(to - start));
-  // The page choose_pages would take, the first that holds every glyph:
-  // common only loses pages, and keeps the one chosen.
+  // The page choose_pages takes, the first that holds every glyph: the
+  // first glyph's first page, when it holds the others.
   font.single = page;
   font.pages = kBase | 1u << page;
   return true;

@@ -69,9 +69,12 @@ bool define_text_font(const TextFont &font, bool &select);
 
 // Its selection at the current font's matrix: "[ ... ]  /name-U1 ssf ".
 void put_selection(Buffer &out, const TextFont &font);
-// "currentfont [ ... ]  /name-U1 ssf ", the selection of a line's own, for
-// a font with tables; false, nothing written, when the matrix as written
-// now has no inverse.
+// "UT... ", the call of the page's procedure that saves the current font
+// on the stack and selects the instance at the current font's matrix: its
+// definition, "/UT... {currentfont [ ... ]  /name-U1 ssf} def", written
+// first where the page lacks it.  False when the matrix as written now has
+// no inverse (PS_ERR_ARGUMENT is then the caller's to set), or when the
+// definition could not be written: the line must then be left out.
 bool put_line_selection(Buffer &out, const TextFont &font);
 
 // The string literal of the glyphs in the instance, "(...) ", and their

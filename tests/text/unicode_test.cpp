@@ -67,12 +67,16 @@ TEST(Unicode, ATextInOnePageUsesOneReencodedFont) {
   std::vector<std::string> lines = doc.take_lines();
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], "/UEnc1 where {pop} {/UEnc1 [0 1 127 {StandardEncoding exch get} for");
-  EXPECT_EQ(lines[lines.size() - 2],
-            "currentfont [ 10.000 0.000 0.000 10.000 0.000 0.000 ]  /Helvetica-U1 ssf "
-            "(\xe1)  1.000 2.000 l setfont");
-  EXPECT_EQ(lines.back(),
-            "currentfont [ 10.000 0.000 0.000 10.000 0.000 0.000 ]  /Helvetica-U1 ssf "
-            "(Gr\xf4\xd7" "e)  1.000 2.000 l setfont");
+  // The page's procedure that selects the instance at the font's matrix,
+  // defined once, and called by name.
+  const std::string &definition = lines[lines.size() - 3];
+  std::string name = definition.substr(1, definition.find(' ') - 1);
+  EXPECT_EQ(name.size(), 18u);
+  EXPECT_EQ(definition, "/" + name +
+                            " {currentfont [ 10.000 0.000 0.000 10.000 0.000 0.000 ]  "
+                            "/Helvetica-U1 ssf} def");
+  EXPECT_EQ(lines[lines.size() - 2], name + " (\xe1)  1.000 2.000 l setfont");
+  EXPECT_EQ(lines.back(), name + " (Gr\xf4\xd7" "e)  1.000 2.000 l setfont");
 }
 
 TEST(Unicode, TheQuickWayWritesWhatTheListOfGlyphsWrites) {
@@ -136,6 +140,9 @@ TEST(Unicode, DefinitionsOncePerPageAndAgainAfterRestore) {
   EXPECT_EQ(count(document, "/UEnc1 where"), 2);
   EXPECT_EQ(count(document, "/Courier-U1 known"), 2);
   EXPECT_EQ(count(document, "/Courier-U4 known"), 2);
+  // The procedures that select the instances, likewise: U1 on each page, U4
+  // in the save and after it.
+  EXPECT_EQ(count(document, "ssf} def"), 4);
   // The prolog's texts are the same as in every document.
   std::string plain = test::whole_document(1, [] { ps_page_comment(nullptr); });
   EXPECT_EQ(document.substr(0, document.find("%%EndProlog")),
