@@ -867,6 +867,14 @@ VELDRIS_API void ps_set_printer_safe(int flag);
  * opened. */
 VELDRIS_API long ps_replaced_chars(void);
 
+/* Declares a text the document will print in the current font (one line
+ * of each script it will use is enough), writing only the definitions its
+ * characters need.  Called before the first page, it puts them in the
+ * document's set-up, which every page keeps, so that pages do not repeat
+ * them; later, on the current page.  A NULL text: PS_ERR_ARGUMENT and 0;
+ * 0 when memory ran out; otherwise 1. */
+VELDRIS_API int ps_declare_text(const char *text);
+
 /* The width of text in font name at size, as the interpreter will show it
  * with the current settings (substitutes included), in the units of size.
  * An unknown font or a NULL text: PS_ERR_ARGUMENT and -1. */

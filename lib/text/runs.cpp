@@ -44,11 +44,33 @@ void put_page_font_name(Buffer &out, const char *name, int page) {
   else if (page != kBasePage) out.append("-U"), put_int(out, page);
 }
 
+// What the document's set-up defines: the vectors and the standard fonts'
+// instances written before the first page, outside every save and loop,
+// which every page keeps.  Pages need not define them again.
+struct Setup {
+  unsigned long document;
+  uint16_t vectors;                     // a bit per page
+  uint16_t instances[fonts::kFontCount];  // per standard font, a bit per page
+};
+VELDRIS_THREAD_LOCAL Setup setup;
+
+Setup &document_setup() {
+  if (setup.document != document_number()) setup = Setup{document_number(), 0, {}};
+  return setup;
+}
+
+// Whether what is defined now stands in the set-up.
+bool in_setup() {
+  return !page_begun() && ps_state.loop_depth == 0 && resources_save_level() == 0;
+}
+
 // Writes the definition in line, named name: the page lacks it.  A
-// definition that could not be built is not recorded: false.
-bool define(const Buffer &name, const Buffer &line) {
+// definition that could not be built is not recorded: false.  In the
+// set-up, it is marked in kept.
+bool define(const Buffer &name, const Buffer &line, uint16_t *kept = nullptr, unsigned bit = 0) {
   if (!name.ok() || !line.ok()) return false;
   if (page_needs(name.c_str())) emit_line(line);
+  if (kept && in_setup()) *kept = static_cast<uint16_t>(*kept | bit);
   return true;
 }
 
@@ -58,7 +80,8 @@ bool define_vector(int page) {
   Line name, line;
   name->append("UEnc");
   put_int(*name, page);
-  if (page_has(name->c_str())) return true;
+  uint16_t &kept = document_setup().vectors;
+  if (kept & 1u << page || page_has(name->c_str())) return true;
   line->push('/').append(name->c_str()).append(" where {pop} {/").append(name->c_str());
   line->append(" [0 1 127 {StandardEncoding exch get} for");
   const char *names = fonts::kPageNames[page - 1];
@@ -73,7 +96,7 @@ bool define_vector(int page) {
     left -= length;
   }
   line->append("\n/.notdef] def} ifelse");
-  return define(*name, *line);
+  return define(*name, *line, &kept, 1u << page);
 }
 
 // A font definition is guarded so that a document printed whole makes it
@@ -87,6 +110,9 @@ void close_font_definition(Buffer &line, const Buffer &name) {
 
 bool define_page_font(const char *font, int page) {
   if (page == kBasePage || page == kSymbolPage) return true;
+  const fonts::FontRecord *standard = fonts::find_font(font);
+  uint16_t *kept = standard ? &document_setup().instances[standard - fonts::kFonts] : nullptr;
+  if (kept && *kept & 1u << page) return true;
   Line name, line;
   put_page_font_name(*name, font, page);
   if (page_has(name->c_str())) return true;
@@ -111,7 +137,7 @@ bool define_page_font(const char *font, int page) {
     line->append(" def currentdict end");
   }
   close_font_definition(*line, *name);
-  return define(*name, *line);
+  return define(*name, *line, kept, 1u << page);
 }
 
 bool define_instance(const TextFont &font);

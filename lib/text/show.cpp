@@ -39,4 +39,12 @@ int ps_charpath(const char *text, int flag) {
   return emit_line(*line);
 }
 
+int ps_declare_text(const char *text) {
+  if (missing(text)) return 0;
+  std::size_t length = std::strlen(text);
+  // A loaded font's texts, and texts written as they stand, need nothing.
+  if (current_embedded_font() || !maps_text(text, length)) return 1;
+  return define_for_text(text, length) ? 1 : 0;
+}
+
 }  // extern "C"

@@ -59,4 +59,18 @@ int write_text_line(const char *text, std::size_t length, Before before, After a
   return emit_line(*line);
 }
 
+// Writes the definitions that the text would need in the current font, and
+// nothing of the text: before the first page they stand in the document's
+// set-up, and the pages use them without writing them again.  False when
+// one could not be built for lack of memory.
+inline bool define_for_text(const char *text, std::size_t length) {
+  TextFont font = current_text_font();
+  bool select = false;
+  Line literal;
+  if (put_single_page_text(*literal, font, text, length)) return define_text_font(font, select);
+  GlyphList glyphs(font.record, text, length);
+  choose_pages(font, glyphs);
+  return glyphs.ok() && define_text_font(font, select);
+}
+
 }  // namespace veldris

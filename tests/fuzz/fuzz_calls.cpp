@@ -80,7 +80,7 @@ void run(Input &in) {
   const ps_writer_fn writers[] = {sink, sink, refuse, refuse_one_character, nullptr};
   double m[6];
   std::string t1, t2;
-  switch (in.byte() % 74) {
+  switch (in.byte() % 75) {
     case 0: {
       // A writer of the program's own, or the library's file writer on
       // /dev/null, so that its in-place paths are fuzzed too.
@@ -262,6 +262,7 @@ void run(Input &in) {
       ps_free_image(image);
       break;
     }
+    case 73: t1 = in.text(); ps_declare_text(in.maybe(t1)); break;
     default: {
       t1 = in.text();
       t2 = in.text();

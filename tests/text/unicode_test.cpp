@@ -149,6 +149,38 @@ TEST(Unicode, DefinitionsOncePerPageAndAgainAfterRestore) {
             plain.substr(0, plain.find("%%EndProlog")));
 }
 
+TEST(Unicode, DeclaredTextsHaveTheirDefinitionsInTheSetUp) {
+  // Two pages of texts in Latin-1's page: how many times its vector and
+  // its instance are written, as the texts were declared.
+  struct Case {
+    const char *what;
+    void (*declare)();
+    int definitions;
+  };
+  const Case cases[] = {
+      {"not declared", [] {}, 2},
+      {"before the first page", [] { ps_declare_text("é"); }, 1},
+      {"inside a save, restored", [] { ps_save(); ps_declare_text("é"); ps_restore(); }, 3},
+      {"in a repeat loop", [] { ps_repeat(0, 0, 2, 0, 0, 0, 0, 0); ps_declare_text("é"); ps_end_repeat(); }, 3},
+      {"ASCII only", [] { ps_declare_text("plain"); }, 2},
+  };
+  for (const Case &c : cases) {
+    std::string document = test::whole_document(1, [&] {
+      ps_font("Courier", 10, 0);
+      c.declare();
+      for (int page = 0; page < 2; ++page) {
+        ps_page_comment(nullptr);
+        ps_text(1, 2, 'l', "Grüße");
+        ps_end_page();
+      }
+    });
+    EXPECT_EQ(count(document, "/UEnc1 where"), c.definitions) << c.what;
+    EXPECT_EQ(count(document, "/Courier-U1 known"), c.definitions) << c.what;
+  }
+  EXPECT_EQ(ps_declare_text(nullptr), 0);
+  EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
+}
+
 TEST(Unicode, SubstitutesAndTheReplacementGlyph) {
   struct Case {
     const char *font;
