@@ -138,11 +138,15 @@ void ps_font_matrix(const char *name, const double *matrix) {
     if (fonts::EmbeddedFont *font = fonts::find_embedded(name))
       if (!fonts::usable_in_document(*font)) return;
   write_selection(name, matrix);
+  // The same font again (a page's first selection) keeps what was built
+  // for it.
+  bool same = latest_name.ok() && std::strcmp(latest_name.c_str(), name) == 0 &&
+              std::memcmp(latest_matrix, matrix, sizeof latest_matrix) == 0;
+  if (!same) ++selections;
   latest_name.clear();
   latest_name.append(name);
   std::memcpy(latest_matrix, matrix, sizeof latest_matrix);
   matrix_text.clear();
-  ++selections;
   latest_embedded = fonts::fonts_loaded ? fonts::find_embedded(name) : nullptr;
   // Only lists that a document started, with their keyword, take names: a
   // list begun by a bare name would be written as a line of PostScript.

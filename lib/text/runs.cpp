@@ -299,47 +299,65 @@ bool put_line_selection(Buffer &out, const TextFont &font) {
   // A page's lines take turns with a few instances at one matrix: each is
   // a procedure of the page, "/UT... {currentfont [ ... ]  /name-U1 ssf}
   // def", named after the selection it makes, and a line calls it by
-  // name.  The names of the latest are kept, with the page's record they
-  // were defined under.
+  // name.  The latest selections are kept formatted, with their names and
+  // the page's record they were last defined under.
   struct Selection {
     unsigned serial, pages, version;
     int precision;
     const fonts::FontRecord *font;
-    char name[24];
+    uint8_t length;    // of text
+    char text[160];    // "[ ... ]  /name-U1 ssf"
+    char name[24];     // "UT..."
   };
   static VELDRIS_THREAD_LOCAL Selection kept[8];
   static VELDRIS_THREAD_LOCAL unsigned next = 0;
   unsigned serial = font_selection_serial(), version = page_resources_version();
-  if (font.record && ps_state.loop_depth == 0) {
-    for (const Selection &s : kept) {
+  Selection *known = nullptr;
+  if (font.record) {
+    for (Selection &s : kept) {
       if (s.font == font.record && s.pages == font.pages && s.serial == serial &&
-          s.precision == ps_state.precision && s.version == version) {
-        out.append(s.name);
-        out.push(' ');
-        return true;
+          s.precision == ps_state.precision) {
+        known = &s;
+        break;
       }
     }
   }
-  // The instance is selected with the latest matrix as written now: after
-  // a change of precision it may have no inverse, and the interpreter
-  // would stop at the text.
-  if (!current_matrix_usable()) return false;
+  if (known && known->version == version && ps_state.loop_depth == 0) {
+    out.append(known->name);
+    out.push(' ');
+    return true;
+  }
   Line selection, name;
-  put_selection(*selection, font);
-  if (!selection->ok()) return false;
-  put_resource_name(*name, "UT", selection->data(), selection->size());
-  if (!name->ok()) return false;
+  if (known) {
+    selection->append(known->text, known->length);
+    name->append(known->name);
+  } else {
+    // The instance is selected with the latest matrix as written now:
+    // after a change of precision it may have no inverse, and the
+    // interpreter would stop at the text.
+    if (!current_matrix_usable()) return false;
+    put_selection(*selection, font);
+    if (selection->size()) selection->truncate(selection->size() - 1);  // its blank
+    put_resource_name(*name, "UT", selection->data(), selection->size());
+  }
+  if (!selection->ok() || !name->ok()) return false;
   if (!page_has(name->c_str())) {
     Line definition;
     definition->push('/').append(name->c_str()).append(" {currentfont ");
-    definition->append(selection->data(), selection->size() - 1).append("} def");
+    definition->append(selection->data(), selection->size()).append("} def");
     if (!define(*name, *definition)) return false;
   }
-  if (font.record && ps_state.loop_depth == 0 && page_resources_version() == version) {
-    Selection &s = kept[next++ % 8];
-    s = {serial, font.pages, version, ps_state.precision, font.record, {}};
-    std::memcpy(s.name, name->c_str(), name->size() + 1);
+  if (!known && font.record && selection->size() <= sizeof kept[0].text &&
+      name->size() < sizeof kept[0].name) {
+    known = &kept[next++ % 8];
+    *known = {serial, font.pages, ~0u, ps_state.precision, font.record,
+              static_cast<uint8_t>(selection->size()), {}, {}};
+    std::memcpy(known->text, selection->data(), selection->size());
+    std::memcpy(known->name, name->c_str(), name->size() + 1);
   }
+  // Defined on the page as it stands now, unless inside a loop, where
+  // nothing is recorded.
+  if (known) known->version = ps_state.loop_depth == 0 ? page_resources_version() : ~0u;
   out.append(name->c_str());
   out.push(' ');
   return true;
