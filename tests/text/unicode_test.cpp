@@ -179,6 +179,9 @@ TEST(Unicode, DeclaredTextsHaveTheirDefinitionsInTheSetUp) {
   }
   EXPECT_EQ(ps_declare_text(nullptr), 0);
   EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
+  test::reset_library();
+  EXPECT_EQ(ps_declare_text("é"), 0);  // no document
+  EXPECT_EQ(ps_error, PS_ERR_NOT_OPEN);
 }
 
 TEST(Unicode, SubstitutesAndTheReplacementGlyph) {
