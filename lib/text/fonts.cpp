@@ -105,6 +105,8 @@ void put_current_matrix(Buffer &out) {
 
 unsigned font_selection_serial() { return selections; }
 
+const double *current_font_matrix() { return latest_matrix; }
+
 bool current_matrix_usable() {
   int16_t error = ps_error;
   bool usable = usable_font_matrix(latest_matrix);
@@ -138,11 +140,7 @@ void ps_font_matrix(const char *name, const double *matrix) {
     if (fonts::EmbeddedFont *font = fonts::find_embedded(name))
       if (!fonts::usable_in_document(*font)) return;
   write_selection(name, matrix);
-  // The same font again (a page's first selection) keeps what was built
-  // for it.
-  bool same = latest_name.ok() && std::strcmp(latest_name.c_str(), name) == 0 &&
-              std::memcmp(latest_matrix, matrix, sizeof latest_matrix) == 0;
-  if (!same) ++selections;
+  ++selections;
   latest_name.clear();
   latest_name.append(name);
   std::memcpy(latest_matrix, matrix, sizeof latest_matrix);

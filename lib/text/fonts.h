@@ -26,5 +26,7 @@ void put_current_matrix(Buffer &out);
 // A number that changes with every selection: while it and the precision
 // stay, the latest selection's name and matrix are as they were.
 unsigned font_selection_serial();
+// The latest selection's matrix, six numbers.
+const double *current_font_matrix();
 
 }  // namespace veldris

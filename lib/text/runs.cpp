@@ -305,6 +305,7 @@ bool put_line_selection(Buffer &out, const TextFont &font) {
     unsigned serial, pages, version;
     int precision;
     const fonts::FontRecord *font;
+    double matrix[6];  // the selection's
     uint8_t length;    // of text
     char text[160];    // "[ ... ]  /name-U1 ssf"
     char name[24];     // "UT..."
@@ -315,8 +316,11 @@ bool put_line_selection(Buffer &out, const TextFont &font) {
   Selection *known = nullptr;
   if (font.record) {
     for (Selection &s : kept) {
-      if (s.font == font.record && s.pages == font.pages && s.serial == serial &&
-          s.precision == ps_state.precision) {
+      if (s.font == font.record && s.pages == font.pages && s.precision == ps_state.precision &&
+          (s.serial == serial ||
+           std::memcmp(s.matrix, current_font_matrix(), sizeof s.matrix) == 0)) {
+        // The same font selected again (as each page does) keeps it.
+        s.serial = serial;
         known = &s;
         break;
       }
@@ -350,8 +354,9 @@ bool put_line_selection(Buffer &out, const TextFont &font) {
   if (!known && font.record && selection->size() <= sizeof kept[0].text &&
       name->size() < sizeof kept[0].name) {
     known = &kept[next++ % 8];
-    *known = {serial, font.pages, ~0u, ps_state.precision, font.record,
+    *known = {serial, font.pages, ~0u, ps_state.precision, font.record, {},
               static_cast<uint8_t>(selection->size()), {}, {}};
+    std::memcpy(known->matrix, current_font_matrix(), sizeof known->matrix);
     std::memcpy(known->text, selection->data(), selection->size());
     std::memcpy(known->name, name->c_str(), name->size() + 1);
   }
