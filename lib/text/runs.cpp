@@ -49,14 +49,54 @@ void put_page_font_name(Buffer &out, const char *name, int page) {
 // which every page keeps.  Pages need not define them again.
 struct Setup {
   unsigned long document;
-  uint16_t vectors;                     // a bit per page
+  uint16_t vectors;                       // a bit per page
   uint16_t instances[fonts::kFontCount];  // per standard font, a bit per page
 };
-VELDRIS_THREAD_LOCAL Setup setup;
 
-Setup &document_setup() {
+// A selection of an instance that the lines beyond ASCII keep, formatted.
+struct Selection {
+  unsigned serial, pages, version;
+  int precision;
+  const fonts::FontRecord *font;
+  double matrix[6];  // the selection's
+  uint8_t length;    // of text
+  char text[160];    // "[ ... ]  /name-U1 ssf"
+  char name[24];     // "UT..."
+};
+
+// The thread's records of what these lines wrote.  They are kept on the
+// heap, freed at the thread's end: a library that a program loads with
+// dlopen has little room for the threads' static data.
+struct Records {
+  Setup setup;
+  Selection kept[8];
+  unsigned next;
+};
+class HeldRecords {
+ public:
+  HeldRecords() = default;
+  HeldRecords(const HeldRecords &) = delete;
+  HeldRecords &operator=(const HeldRecords &) = delete;
+  ~HeldRecords() { mem_free(records_); }
+  // nullptr when there is no memory for them: nothing is then kept.
+  Records *get() {
+    if (!records_ && (records_ = static_cast<Records *>(mem_alloc(sizeof(Records)))))
+      std::memset(static_cast<void *>(records_), 0, sizeof(Records));
+    return records_;
+  }
+
+ private:
+  Records *records_ = nullptr;
+};
+thread_local HeldRecords held_records;
+
+// The set-up's record of the current document, or nullptr without memory.
+Setup *document_setup() {
+  Records *records = held_records.get();
+  if (!records) return nullptr;
+  Setup &setup = records->setup;
   if (setup.document != document_number()) setup = Setup{document_number(), 0, {}};
-  return setup;
+  return &setup;
 }
 
 // Whether what is defined now stands in the set-up.
@@ -80,8 +120,9 @@ bool define_vector(int page) {
   Line name, line;
   name->append("UEnc");
   put_int(*name, page);
-  uint16_t &kept = document_setup().vectors;
-  if (kept & 1u << page || page_has(name->c_str())) return true;
+  Setup *setup = document_setup();
+  uint16_t *kept = setup ? &setup->vectors : nullptr;
+  if ((kept && *kept & 1u << page) || page_has(name->c_str())) return true;
   line->push('/').append(name->c_str()).append(" where {pop} {/").append(name->c_str());
   line->append(" [0 1 127 {StandardEncoding exch get} for");
   const char *names = fonts::kPageNames[page - 1];
@@ -96,7 +137,7 @@ bool define_vector(int page) {
     left -= length;
   }
   line->append("\n/.notdef] def} ifelse");
-  return define(*name, *line, &kept, 1u << page);
+  return define(*name, *line, kept, 1u << page);
 }
 
 // A font definition is guarded so that a document printed whole makes it
@@ -111,7 +152,8 @@ void close_font_definition(Buffer &line, const Buffer &name) {
 bool define_page_font(const char *font, int page) {
   if (page == kBasePage || page == kSymbolPage) return true;
   const fonts::FontRecord *standard = fonts::find_font(font);
-  uint16_t *kept = standard ? &document_setup().instances[standard - fonts::kFonts] : nullptr;
+  Setup *setup = standard ? document_setup() : nullptr;
+  uint16_t *kept = setup ? &setup->instances[standard - fonts::kFonts] : nullptr;
   if (kept && *kept & 1u << page) return true;
   Line name, line;
   put_page_font_name(*name, font, page);
@@ -301,21 +343,11 @@ bool put_line_selection(Buffer &out, const TextFont &font) {
   // def", named after the selection it makes, and a line calls it by
   // name.  The latest selections are kept formatted, with their names and
   // the page's record they were last defined under.
-  struct Selection {
-    unsigned serial, pages, version;
-    int precision;
-    const fonts::FontRecord *font;
-    double matrix[6];  // the selection's
-    uint8_t length;    // of text
-    char text[160];    // "[ ... ]  /name-U1 ssf"
-    char name[24];     // "UT..."
-  };
-  static VELDRIS_THREAD_LOCAL Selection kept[8];
-  static VELDRIS_THREAD_LOCAL unsigned next = 0;
+  Records *records = held_records.get();
   unsigned serial = font_selection_serial(), version = page_resources_version();
   Selection *known = nullptr;
-  if (font.record) {
-    for (Selection &s : kept) {
+  if (font.record && records) {
+    for (Selection &s : records->kept) {
       if (s.font == font.record && s.pages == font.pages && s.precision == ps_state.precision &&
           (s.serial == serial ||
            std::memcmp(s.matrix, current_font_matrix(), sizeof s.matrix) == 0)) {
@@ -351,9 +383,9 @@ bool put_line_selection(Buffer &out, const TextFont &font) {
     definition->append(selection->data(), selection->size()).append("} def");
     if (!define(*name, *definition)) return false;
   }
-  if (!known && font.record && selection->size() <= sizeof kept[0].text &&
-      name->size() < sizeof kept[0].name) {
-    known = &kept[next++ % 8];
+  if (!known && font.record && records && selection->size() <= sizeof known->text &&
+      name->size() < sizeof known->name) {
+    known = &records->kept[records->next++ % 8];
     *known = {serial, font.pages, ~0u, ps_state.precision, font.record, {},
               static_cast<uint8_t>(selection->size()), {}, {}};
     std::memcpy(known->matrix, current_font_matrix(), sizeof known->matrix);
