@@ -77,9 +77,15 @@ struct Workload {
 
 // Opens the document on the file path, or on the block sink alone when
 // path is nullptr.
-void veldris_begin(const char *path) {
+void veldris_begin(const char *path, bool declare_scripts = false) {
   if (path) ps_set_output(path);
   ps_init(path ? 0 : 1, 1, "Benchmark", "veldris-bench", kDate, "bench", nullptr, nullptr, 0);
+  if (declare_scripts) {
+    // W11: W5's scripts declared before the first page, their definitions
+    // in the set-up.
+    ps_font("Helvetica", 12, 0);
+    for (const char *line : kScriptLines) ps_declare_text(line);
+  }
   ps_page_comment(nullptr);
 }
 
@@ -115,7 +121,7 @@ void veldris_run(int w, long n, const char *path) {
     ps_lp_set_compact(0);
     return;
   }
-  veldris_begin(path);
+  veldris_begin(path, w == 9);
   switch (w) {
     case 0:
       for (long i = 0; i < n; ++i) {
@@ -146,6 +152,7 @@ void veldris_run(int w, long n, const char *path) {
       ps_lp_end(1);
       return;
     case 4:
+    case 9:
       ps_font("Helvetica", 12, 0);
       for (long i = 0; i < n; ++i) {
         if (i > 0 && i % 50 == 0) {
@@ -833,12 +840,12 @@ int main(int argc, char **argv) {
       {"W8", "W1 with an RGB color set every 10 segments", 1000000 / scale},
       {"W9", "W4 in compact lines (ps_lp_set_compact)", 1000000 / scale},
       {"W10", "W2's lines shaped in DejaVu Sans, embedded (ps_text)", 100000 / scale},
+      {"W11", "W5, its scripts declared before the first page", 200000 / scale},
   };
-  // W5, W7 and W9 are VELDRIS's own: the other writers cannot write the same
-  // document.  W8 has the plain emitter beside VELDRIS.  W6, threads, is
-  // timed on its own (--threads, and after the table).  W10 is VELDRIS's
-  // own too.
-  constexpr int kWorkloads = 9, kShared = 4;
+  // W5, W7, W9, W10 and W11 are VELDRIS's own: the other writers cannot
+  // write the same document.  W8 has the plain emitter beside VELDRIS.  W6,
+  // threads, is timed on its own (--threads, and after the table).
+  constexpr int kWorkloads = 10, kShared = 4;
   auto plain = [&](int w) { return w < kShared || w == 6; };
   std::string dir_template = base + "/veldris-bench-XXXXXX";
   std::vector<char> dir(dir_template.begin(), dir_template.end());
@@ -941,6 +948,7 @@ int main(int argc, char **argv) {
   }
 
   std::printf("\nW5 per line / W2 per line: %.2f\n", per_line[4] / per_line[1]);
+  std::printf("W11 per line / W2 per line: %.2f\n", per_line[9] / per_line[1]);
   std::printf("W8 / W1, VELDRIS, per segment: %.2f\n", per_line[6] / per_line[0]);
   std::printf("W9 / W4, VELDRIS, per line: %.2f; bytes: %.2f\n", per_line[7] / per_line[3],
               static_cast<double>(read_all(bytes_files[7].c_str()).size()) /

@@ -867,6 +867,15 @@ VELDRIS_API void ps_set_printer_safe(int flag);
  * opened. */
 VELDRIS_API long ps_replaced_chars(void);
 
+/* Declares a text the document will print in the current font (one line
+ * of each script it will use is enough), writing only the definitions its
+ * characters need.  Called before the first page, it puts them in the
+ * document's set-up, which every page keeps, so that pages do not repeat
+ * them; later, on the current page.  Returns 1, or 0 when nothing could
+ * be written: no document (PS_ERR_NOT_OPEN), a NULL text (PS_ERR_ARGUMENT),
+ * an output that refused it (PS_ERR_WRITE), or no memory. */
+VELDRIS_API int ps_declare_text(const char *text);
+
 /* The width of text in font name at size, as the interpreter will show it
  * with the current settings (substitutes included), in the units of size.
  * An unknown font or a NULL text: PS_ERR_ARGUMENT and -1. */

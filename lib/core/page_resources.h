@@ -52,5 +52,7 @@ void forget_document_resources();
 // "save" and "restore" as the document writes them.
 void resources_saved();
 void resources_restored();
+// How many saves are open: 0 at the document's top level.
+int resources_save_level();
 
 }  // namespace veldris

@@ -16,7 +16,7 @@ namespace veldris {
 
 void write_embedded_paragraph(fonts::EmbeddedFont &font, double x, double y, double leading,
                               double right, int alignment, const char *text) {
-  double size = current_matrix()[0];
+  double size = current_font_matrix()[0];
   double baseline = y;
   // The line so far: text from line to end, its width with its blanks.
   const char *line = text, *end = text;

@@ -176,7 +176,7 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
     put_number(*line, at[1]), line->append(" m ");
     if (how.angle) put_number(*line, *how.angle), line->append(" rot ");
     // The width along x, as the text procedures measure it.
-    const double *m = current_matrix();
+    const double *m = current_font_matrix();
     double width = m[0] * shaped.width();
     if (std::strchr(how.form, 'f')) {
       // Squeezed into the width as the procedures' fit does it.

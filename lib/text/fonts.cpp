@@ -34,6 +34,8 @@ VELDRIS_THREAD_LOCAL double latest_matrix[6];
 // Its matrix as text, "[ ... ] ", at matrix_precision; empty when unknown.
 thread_local Buffer matrix_text;
 VELDRIS_THREAD_LOCAL int matrix_precision = 0;
+// Counts the selections, so that what was built for one is known stale.
+VELDRIS_THREAD_LOCAL unsigned selections = 0;
 // The loaded font of the latest selection, or nullptr.
 VELDRIS_THREAD_LOCAL fonts::EmbeddedFont *latest_embedded = nullptr;
 
@@ -101,7 +103,9 @@ void put_current_matrix(Buffer &out) {
   if (!matrix_text.ok()) out.lose();
 }
 
-const double *current_matrix() { return latest_matrix; }
+unsigned font_selection_serial() { return selections; }
+
+const double *current_font_matrix() { return latest_matrix; }
 
 bool current_matrix_usable() {
   int16_t error = ps_error;
@@ -136,6 +140,7 @@ void ps_font_matrix(const char *name, const double *matrix) {
     if (fonts::EmbeddedFont *font = fonts::find_embedded(name))
       if (!fonts::usable_in_document(*font)) return;
   write_selection(name, matrix);
+  ++selections;
   latest_name.clear();
   latest_name.append(name);
   std::memcpy(latest_matrix, matrix, sizeof latest_matrix);

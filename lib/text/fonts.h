@@ -23,6 +23,10 @@ bool current_matrix_usable();
 // selection writes it, "[ ... ] ".
 const char *current_font_name();
 void put_current_matrix(Buffer &out);
-const double *current_matrix();
+// A number that changes with every selection: while it and the precision
+// stay, the latest selection's name and matrix are as they were.
+unsigned font_selection_serial();
+// The latest selection's matrix, six numbers.
+const double *current_font_matrix();
 
 }  // namespace veldris

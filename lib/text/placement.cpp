@@ -49,7 +49,10 @@ int place_mapped(int align, const char (&form)[N], const double *angle, const ch
   };
   auto after = [&](Buffer &line) {
     line.push(' ');
-    for (double number : numbers) put_number(line, number), line.push(' ');
+    if (char *at = line.room(numbers.size() * (number_room() + 1)))
+      line.commit(static_cast<std::size_t>(put_operands(at, numbers.begin(), numbers.size()) - at));
+    else
+      line.lose();
     line.push(static_cast<char>(align)).append(form, N - 1);
   };
   if (fonts::EmbeddedFont *font = current_embedded_font())

@@ -3,6 +3,7 @@
 #include "text/runs.h"
 
 #include <climits>
+#include <cstring>
 
 #include "core/emitter.h"
 #include "core/literal.h"
@@ -43,11 +44,73 @@ void put_page_font_name(Buffer &out, const char *name, int page) {
   else if (page != kBasePage) out.append("-U"), put_int(out, page);
 }
 
+// What the document's set-up defines: the vectors and the standard fonts'
+// instances written before the first page, outside every save and loop,
+// which every page keeps.  Pages need not define them again.
+struct Setup {
+  unsigned long document;
+  uint16_t vectors;                       // a bit per page
+  uint16_t instances[fonts::kFontCount];  // per standard font, a bit per page
+};
+
+// A selection of an instance that the lines beyond ASCII keep, formatted.
+struct Selection {
+  unsigned serial, pages, version;
+  int precision;
+  const fonts::FontRecord *font;
+  double matrix[6];  // the selection's
+  uint8_t length;    // of text
+  char text[160];    // "[ ... ]  /name-U1 ssf"
+  char name[24];     // "UT..."
+};
+
+// The thread's records of what these lines wrote.  They are kept on the
+// heap, freed at the thread's end: a library that a program loads with
+// dlopen has little room for the threads' static data.
+struct Records {
+  Setup setup;
+  Selection kept[8];
+  unsigned next;
+};
+class HeldRecords {
+ public:
+  HeldRecords() = default;
+  HeldRecords(const HeldRecords &) = delete;
+  HeldRecords &operator=(const HeldRecords &) = delete;
+  ~HeldRecords() { mem_free(records_); }
+  // nullptr when there is no memory for them: nothing is then kept.
+  Records *get() {
+    if (!records_ && (records_ = static_cast<Records *>(mem_alloc(sizeof(Records)))))
+      std::memset(static_cast<void *>(records_), 0, sizeof(Records));
+    return records_;
+  }
+
+ private:
+  Records *records_ = nullptr;
+};
+thread_local HeldRecords held_records;
+
+// The set-up's record of the current document, or nullptr without memory.
+Setup *document_setup() {
+  Records *records = held_records.get();
+  if (!records) return nullptr;
+  Setup &setup = records->setup;
+  if (setup.document != document_number()) setup = Setup{document_number(), 0, {}};
+  return &setup;
+}
+
+// Whether what is defined now stands in the set-up.
+bool in_setup() {
+  return !page_begun() && ps_state.loop_depth == 0 && resources_save_level() == 0;
+}
+
 // Writes the definition in line, named name: the page lacks it.  A
-// definition that could not be built is not recorded: false.
-bool define(const Buffer &name, const Buffer &line) {
+// definition that could not be built is not recorded: false.  In the
+// set-up, it is marked in kept.
+bool define(const Buffer &name, const Buffer &line, uint16_t *kept = nullptr, unsigned bit = 0) {
   if (!name.ok() || !line.ok()) return false;
   if (page_needs(name.c_str())) emit_line(line);
+  if (kept && in_setup()) *kept = static_cast<uint16_t>(*kept | bit);
   return true;
 }
 
@@ -57,20 +120,24 @@ bool define_vector(int page) {
   Line name, line;
   name->append("UEnc");
   put_int(*name, page);
-  if (page_has(name->c_str())) return true;
+  Setup *setup = document_setup();
+  uint16_t *kept = setup ? &setup->vectors : nullptr;
+  if ((kept && *kept & 1u << page) || page_has(name->c_str())) return true;
   line->push('/').append(name->c_str()).append(" where {pop} {/").append(name->c_str());
   line->append(" [0 1 127 {StandardEncoding exch get} for");
-  for (const char *names = fonts::kPageNames[page - 1]; *names;) {
-    std::size_t length = std::strlen(names);
+  const char *names = fonts::kPageNames[page - 1];
+  for (std::size_t left = std::strlen(names); left;) {
+    std::size_t length = left;
     if (length > 200) {
       length = 200;
       while (names[length] != '/') --length;
     }
     line->push('\n').append(names, length);
     names += length;
+    left -= length;
   }
   line->append("\n/.notdef] def} ifelse");
-  return define(*name, *line);
+  return define(*name, *line, kept, 1u << page);
 }
 
 // A font definition is guarded so that a document printed whole makes it
@@ -84,6 +151,10 @@ void close_font_definition(Buffer &line, const Buffer &name) {
 
 bool define_page_font(const char *font, int page) {
   if (page == kBasePage || page == kSymbolPage) return true;
+  const fonts::FontRecord *standard = fonts::find_font(font);
+  Setup *setup = standard ? document_setup() : nullptr;
+  uint16_t *kept = setup ? &setup->instances[standard - fonts::kFonts] : nullptr;
+  if (kept && *kept & 1u << page) return true;
   Line name, line;
   put_page_font_name(*name, font, page);
   if (page_has(name->c_str())) return true;
@@ -108,7 +179,7 @@ bool define_page_font(const char *font, int page) {
     line->append(" def currentdict end");
   }
   close_font_definition(*line, *name);
-  return define(*name, *line);
+  return define(*name, *line, kept, 1u << page);
 }
 
 bool define_instance(const TextFont &font);
@@ -118,7 +189,17 @@ bool define_instance(const TextFont &font);
 TextFont current_text_font() {
   TextFont font;
   font.name = current_font_name();
-  font.record = fonts::find_font(font.name);
+  // The font of the latest text, the usual case, without a search.
+  static VELDRIS_THREAD_LOCAL const fonts::FontRecord *latest = nullptr;
+  static VELDRIS_THREAD_LOCAL unsigned latest_serial = 0;
+  static VELDRIS_THREAD_LOCAL bool known = false;
+  unsigned serial = font_selection_serial();
+  if (!known || latest_serial != serial) {
+    latest = fonts::find_font(font.name);
+    latest_serial = serial;
+    known = true;
+  }
+  font.record = latest;
   return font;
 }
 
@@ -256,6 +337,69 @@ void put_selection(Buffer &out, const TextFont &font) {
   out.append(" ssf ");
 }
 
+bool put_line_selection(Buffer &out, const TextFont &font) {
+  // A page's lines take turns with a few instances at one matrix: each is
+  // a procedure of the page, "/UT... {currentfont [ ... ]  /name-U1 ssf}
+  // def", named after the selection it makes, and a line calls it by
+  // name.  The latest selections are kept formatted, with their names and
+  // the page's record they were last defined under.
+  Records *records = held_records.get();
+  unsigned serial = font_selection_serial(), version = page_resources_version();
+  Selection *known = nullptr;
+  if (font.record && records) {
+    for (Selection &s : records->kept) {
+      if (s.font == font.record && s.pages == font.pages && s.precision == ps_state.precision &&
+          (s.serial == serial ||
+           std::memcmp(s.matrix, current_font_matrix(), sizeof s.matrix) == 0)) {
+        // The same font selected again (as each page does) keeps it.
+        s.serial = serial;
+        known = &s;
+        break;
+      }
+    }
+  }
+  if (known && known->version == version && ps_state.loop_depth == 0) {
+    out.append(known->name);
+    out.push(' ');
+    return true;
+  }
+  Line selection, name;
+  if (known) {
+    selection->append(known->text, known->length);
+    name->append(known->name);
+  } else {
+    // The instance is selected with the latest matrix as written now:
+    // after a change of precision it may have no inverse, and the
+    // interpreter would stop at the text.
+    if (!current_matrix_usable()) return false;
+    put_selection(*selection, font);
+    if (selection->size()) selection->truncate(selection->size() - 1);  // its blank
+    put_resource_name(*name, "UT", selection->data(), selection->size());
+  }
+  if (!selection->ok() || !name->ok()) return false;
+  if (!page_has(name->c_str())) {
+    Line definition;
+    definition->push('/').append(name->c_str()).append(" {currentfont ");
+    definition->append(selection->data(), selection->size()).append("} def");
+    if (!define(*name, *definition)) return false;
+  }
+  if (!known && font.record && records && selection->size() <= sizeof known->text &&
+      name->size() < sizeof known->name) {
+    known = &records->kept[records->next++ % 8];
+    *known = {serial, font.pages, ~0u, ps_state.precision, font.record, {},
+              static_cast<uint8_t>(selection->size()), {}, {}};
+    std::memcpy(known->matrix, current_font_matrix(), sizeof known->matrix);
+    std::memcpy(known->text, selection->data(), selection->size());
+    std::memcpy(known->name, name->c_str(), name->size() + 1);
+  }
+  // Defined on the page as it stands now, unless inside a loop, where
+  // nothing is recorded.
+  if (known) known->version = ps_state.loop_depth == 0 ? page_resources_version() : ~0u;
+  out.append(name->c_str());
+  out.push(' ');
+  return true;
+}
+
 void put_text_literal(Buffer &out, const TextFont &font, const GlyphList &glyphs) {
   // Each glyph takes at most its escape, its page as an octal escape and
   // its code with a backslash: seven bytes.
@@ -316,6 +460,152 @@ void put_text_literal(Buffer &out, const TextFont &font, const GlyphList &glyphs
     long total = ps_state.replaced_chars + replaced;
     ps_state.replaced_chars = static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total);
   }
+}
+
+}  // namespace veldris
+
+// --- The usual case, in one pass over the text -------------------------------
+
+namespace veldris {
+
+namespace {
+
+// The text glyph + 1 of c (beyond ASCII) when the font's own glyph shows
+// it with nothing more to decide, else 0: the characters that are dropped
+// or that the font lacks take the general way.
+VELDRIS_INLINE unsigned plain_glyph(uint32_t c) {
+  bool plain = c < 0x2000 ? c >= 0xA0 && c != 0xAD
+                          : (c < 0x200B || c > 0x200D) && c != 0x2060 && c != 0xFEFF;
+  return plain ? fonts::find(fonts::kTextMap, c) : 0;
+}
+
+// The character at at, beyond ASCII, moving at past it: the two-byte
+// sequences of the alphabets in line, the rest as next_char reads them.
+VELDRIS_INLINE uint32_t next_beyond_ascii(const unsigned char *&at, const unsigned char *end) {
+  unsigned b = at[0];
+  if (b >= 0xC2 && b <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80) {
+    uint32_t c = (b << 6) + at[1] - 0x3080;
+    at += 2;
+    return c;
+  }
+  return next_char(at, end);
+}
+
+// The first byte at or after at that is not ASCII, or end.
+VELDRIS_INLINE const unsigned char *skip_ascii(const unsigned char *at, const unsigned char *end) {
+#if defined(__SSE2__)
+  for (; end - at >= 16; at += 16)
+    if (int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at))))
+      return at + __builtin_ctz(static_cast<unsigned>(mask));
+#endif
+  while (at < end && *at < 0x80) ++at;
+  return at;
+}
+
+// The text pages that hold every glyph of the text, or 0 when none does
+// or a character is not plain.
+unsigned common_pages(const unsigned char *at, const unsigned char *end) {
+  unsigned common = kTextPages;
+  while ((at = skip_ascii(at, end)) < end) {
+    unsigned value = plain_glyph(next_beyond_ascii(at, end));
+    if (!value) return 0;
+    if (value > fonts::kAsciiGlyphs) common &= fonts::glyph_pages(value - 1);
+  }
+  return common;
+}
+
+enum class Quick { kWritten, kOtherPage, kNotPlain };
+
+// Writes the literal of the text in page from to on, moving to past it;
+// a page of 0 is chosen by the first glyph beyond ASCII, the first page
+// that holds it.  kOtherPage when a glyph is not in that page.
+Quick put_page_literal(char *&out, const unsigned char *at, const unsigned char *end, int &page) {
+  char *to = out;  // in a register, not stored at each byte
+  const std::size_t per_page = static_cast<std::size_t>(fonts::kTextGlyphCount - fonts::kAsciiGlyphs);
+  auto codes_of = [&](int p) {
+    return fonts::kPageCodes + static_cast<std::size_t>(p - 1) * per_page - fonts::kAsciiGlyphs;
+  };
+  const uint8_t *codes = page ? codes_of(page) : nullptr;
+  *to++ = '(';
+  while (at < end) {
+    unsigned b = *at;
+    if (b >= 0x80) {
+      unsigned value = plain_glyph(next_beyond_ascii(at, end));
+      if (!value) return Quick::kNotPlain;
+      unsigned glyph = value - 1;
+      if (glyph < fonts::kAsciiGlyphs) {
+        // One of ASCII's glyphs (a curly apostrophe is the font's quoteright),
+        // at its code in every page.
+        b = glyph + 32;
+        if (b == '(' || b == ')' || b == '\\') *to++ = '\\';
+        *to++ = static_cast<char>(b);
+        continue;
+      }
+      if (!codes) codes = codes_of(page = __builtin_ctz(fonts::glyph_pages(glyph)));
+      // Codes in a page begin at 128: 0 is a glyph the page lacks.
+      if (!(*to++ = static_cast<char>(codes[glyph]))) return Quick::kOtherPage;
+      continue;
+    }
+#if defined(__SSE2__)
+    // ASCII that needs no escape goes as it is, sixteen bytes at a time.
+    if (end - at >= 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+      __m128i special = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('(')), _mm_cmpeq_epi8(v, _mm_set1_epi8(')'))),
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(to), v);
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, special)));
+      unsigned plain = mask ? static_cast<unsigned>(__builtin_ctz(mask)) : 16;
+      to += plain;
+      at += plain;
+      if (plain) continue;
+    }
+#endif
+    ++at;
+    if (b == '(' || b == ')' || b == '\\') {
+      *to++ = '\\';
+    } else if (b == '\r') {
+      *to++ = '\\';
+      b = 'r';
+    }
+    *to++ = static_cast<char>(b);
+  }
+  *to++ = ')';
+  *to++ = ' ';
+  out = to;
+  return Quick::kWritten;
+}
+
+}  // namespace
+
+bool put_single_page_text(Buffer &out, TextFont &font, const char *text, std::size_t length) {
+  const fonts::FontRecord *record = font.record;
+  if (!record || record->set != fonts::kTextSet || ps_state.printer_safe || record->blank[0])
+    return false;
+  // At most two bytes a byte of text (an escaped parenthesis), and room for
+  // a whole block of sixteen stored past the end.
+  char *start = out.room(2 * length + 19);
+  if (!start) return false;
+  const unsigned char *at = reinterpret_cast<const unsigned char *>(text), *end = at + length;
+  int page = 0;
+  char *to = start;
+  Quick quick = put_page_literal(to, at, end, page);
+  if (quick == Quick::kOtherPage) {
+    // The first glyph's page lacks a later one: the first page that holds
+    // them all, if any.
+    unsigned common = common_pages(at, end);
+    if (!common) return false;
+    page = __builtin_ctz(common);
+    to = start;
+    quick = put_page_literal(to, at, end, page);
+  }
+  if (quick != Quick::kWritten || !page) return false;
+  out.commit(static_cast<std::size_t>(to - start));
+  // The page choose_pages takes, the first that holds every glyph: the
+  // first glyph's first page, when it holds the others.
+  font.single = page;
+  font.pages = kBase | 1u << page;
+  return true;
 }
 
 }  // namespace veldris

@@ -69,9 +69,25 @@ bool define_text_font(const TextFont &font, bool &select);
 
 // Its selection at the current font's matrix: "[ ... ]  /name-U1 ssf ".
 void put_selection(Buffer &out, const TextFont &font);
+// "UT... ", the call of the page's procedure that saves the current font
+// on the stack and selects the instance at the current font's matrix: its
+// definition, "/UT... {currentfont [ ... ]  /name-U1 ssf} def", written
+// first where the page lacks it.  False when the matrix as written now has
+// no inverse (PS_ERR_ARGUMENT is then the caller's to set), or when the
+// definition could not be written: the line must then be left out.
+bool put_line_selection(Buffer &out, const TextFont &font);
 
 // The string literal of the glyphs in the instance, "(...) ", and their
 // replaced characters added to the document's count.
 void put_text_literal(Buffer &out, const TextFont &font, const GlyphList &glyphs);
+
+// The usual text beyond ASCII, a few letters of one script among ASCII in
+// a text font, in one pass without a list of its glyphs: its literal,
+// "(...) ", in the one text page that holds every glyph, written into the
+// empty buffer out, and font's pages set to that page.  False, nothing
+// written, when the text needs more than the font's own glyphs of one page
+// (substitutes, dropped or replaced characters, several pages), or memory:
+// GlyphList and put_text_literal then handle it.
+bool put_single_page_text(Buffer &out, TextFont &font, const char *text, std::size_t length);
 
 }  // namespace veldris

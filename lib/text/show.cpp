@@ -37,4 +37,21 @@ int ps_charpath(const char *text, int flag) {
   return emit_line(*line);
 }
 
+int ps_declare_text(const char *text) {
+  if (missing(text)) return 0;
+  if (ps_state.is_open != 1) {
+    ps_error = PS_ERR_NOT_OPEN;
+    return 0;
+  }
+  std::size_t length = std::strlen(text);
+  // A loaded font's texts, and texts written as they stand, need nothing.
+  if (current_embedded_font() || !maps_text(text, length)) return 1;
+  // A definition the output refused fails the call, as a text's would.
+  int16_t before = ps_error;
+  ps_error = PS_OK;
+  if (!define_for_text(text, length) || ps_error != PS_OK) return 0;
+  ps_error = before;
+  return 1;
+}
+
 }  // extern "C"

@@ -21,33 +21,56 @@ inline bool maps_text(const char *text, std::size_t length) {
 
 // Writes one line, "before(line) (text) after(line)", the text in the
 // instance of the current font that shows it, selected for this line only:
-// "currentfont [ matrix ]  /instance ssf ... setfont".  The definitions it
-// needs come first.  Returns what writing the line returned; nothing is
-// written when the line could not be built.
+// "UT... (text) ... setfont", UT... the page's procedure that keeps the
+// font on the stack and selects the instance.  The definitions it needs
+// come first.  Returns what writing the line returned; nothing is written
+// when the line could not be built.
 template <class Before, class After>
 int write_text_line(const char *text, std::size_t length, Before before, After after) {
   TextFont font = current_text_font();
+  Line literal;
+  if (put_single_page_text(*literal, font, text, length)) {
+    bool select = false;
+    if (!define_text_font(font, select)) return 0;
+    Line line;
+    if (!put_line_selection(*line, font)) {
+      if (!current_matrix_usable()) ps_error = PS_ERR_ARGUMENT;
+      return 0;
+    }
+    before(*line);
+    line->append(literal->data(), literal->size());
+    after(*line);
+    line->append(" setfont");
+    return emit_line(*line);
+  }
   GlyphList glyphs(font.record, text, length);
   choose_pages(font, glyphs);
   bool select = false;
   if (!glyphs.ok() || !define_text_font(font, select)) return 0;
-  // The instance is selected with the latest matrix as written now: after
-  // a change of precision it may have no inverse, and the interpreter
-  // would stop at the text.
-  if (select && !current_matrix_usable()) {
-    ps_error = PS_ERR_ARGUMENT;
-    return 0;
-  }
   Line line;
-  if (select) {
-    line->append("currentfont ");
-    put_selection(*line, font);
+  if (select && !put_line_selection(*line, font)) {
+    if (!current_matrix_usable()) ps_error = PS_ERR_ARGUMENT;
+    return 0;
   }
   before(*line);
   put_text_literal(*line, font, glyphs);
   after(*line);
   if (select) line->append(" setfont");
   return emit_line(*line);
+}
+
+// Writes the definitions that the text would need in the current font, and
+// nothing of the text: before the first page they stand in the document's
+// set-up, and the pages use them without writing them again.  False when
+// one could not be built for lack of memory.
+inline bool define_for_text(const char *text, std::size_t length) {
+  TextFont font = current_text_font();
+  bool select = false;
+  Line literal;
+  if (put_single_page_text(*literal, font, text, length)) return define_text_font(font, select);
+  GlyphList glyphs(font.record, text, length);
+  choose_pages(font, glyphs);
+  return glyphs.ok() && define_text_font(font, select);
 }
 
 }  // namespace veldris

@@ -80,7 +80,7 @@ void run(Input &in) {
   const ps_writer_fn writers[] = {sink, sink, refuse, refuse_one_character, nullptr};
   double m[6];
   std::string t1, t2;
-  switch (in.byte() % 75) {
+  switch (in.byte() % 76) {
     case 0: {
       // A writer of the program's own, or the library's file writer on
       // /dev/null, so that its in-place paths are fuzzed too.
@@ -284,6 +284,7 @@ void run(Input &in) {
       ps_set_shaping(1);
       break;
     }
+    case 74: t1 = in.text(); ps_declare_text(in.maybe(t1)); break;
     default: {
       t1 = in.text();
       t2 = in.text();

@@ -279,35 +279,47 @@ TEST(UnicodeRender, EachPagePrintsAlone) {
       "Съешь же ещё этих мягких",
       "Pchnąć\xe2\x80\x83w tę łódź jeża",
   };
-  std::string document = test::whole_document(1, [&] {
-    for (const char *text : pages) {
-      ps_page_comment(nullptr);
-      ps_font("Helvetica", 20, 0);
-      for (int i = 0; i < 5; ++i) ps_text(72, 700 - 40 * i, 'l', text);
-      ps_paragraph("Times-Roman", 14, 14, 72, 400, 16, 400, 'j', text);
-      if (text != pages[4]) ps_end_page();
+  // Twice: with the definitions on each page that uses them, and with
+  // the texts declared, their definitions in the set-up.
+  for (bool declared : {false, true}) {
+    SCOPED_TRACE(declared ? "declared" : "not declared");
+    std::string document = test::whole_document(1, [&] {
+      if (declared) {
+        for (const char *font : {"Helvetica", "Times-Roman"}) {
+          ps_font(font, 20, 0);
+          for (const char *text : pages) ps_declare_text(text);
+        }
+      }
+      for (const char *text : pages) {
+        ps_page_comment(nullptr);
+        ps_font("Helvetica", 20, 0);
+        for (int i = 0; i < 5; ++i) ps_text(72, 700 - 40 * i, 'l', text);
+        ps_paragraph("Times-Roman", 14, 14, 72, 400, 16, 400, 'j', text);
+        if (text != pages[4]) ps_end_page();
+      }
+    });
+    if (declared) EXPECT_EQ(document.find("/UEnc1 where"), document.rfind("/UEnc1 where"));
+    test::TempDir dir;
+    std::string path = saved(dir, "pages.ps", document);
+    test::Outcome dump = test::run({"epstool", "--dump", path});
+    EXPECT_EQ(dump.out.find("doesn't match"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("pages 5\n"), std::string::npos) << dump.out;
+    for (int page = 1; page <= 5; ++page) {
+      std::string one = dir.file("page" + std::to_string(page) + ".ps");
+      test::Outcome picked = test::run({"psselect", "-p" + std::to_string(page), path, one});
+      ASSERT_EQ(picked.status, 0) << picked.err;
+      ASSERT_EQ(test::render_errors(one), "") << "page " << page;
+      std::string first = "-dFirstPage=" + std::to_string(page),
+                  last = "-dLastPage=" + std::to_string(page);
+      test::Raster whole = test::raster(path, 50, {first, last});
+      test::Raster alone = test::raster(one, 50);
+      EXPECT_EQ(whole.bits, alone.bits) << "page " << page;
+      EXPECT_NE(std::count(alone.bits.begin(), alone.bits.end(), 1), 0) << "page " << page;
     }
-  });
-  test::TempDir dir;
-  std::string path = saved(dir, "pages.ps", document);
-  test::Outcome dump = test::run({"epstool", "--dump", path});
-  EXPECT_EQ(dump.out.find("doesn't match"), std::string::npos) << dump.out;
-  EXPECT_NE(dump.out.find("pages 5\n"), std::string::npos) << dump.out;
-  for (int page = 1; page <= 5; ++page) {
-    std::string one = dir.file("page" + std::to_string(page) + ".ps");
-    test::Outcome picked = test::run({"psselect", "-p" + std::to_string(page), path, one});
-    ASSERT_EQ(picked.status, 0) << picked.err;
-    ASSERT_EQ(test::render_errors(one), "") << "page " << page;
-    std::string first = "-dFirstPage=" + std::to_string(page),
-                last = "-dLastPage=" + std::to_string(page);
-    test::Raster whole = test::raster(path, 50, {first, last});
-    test::Raster alone = test::raster(one, 50);
-    EXPECT_EQ(whole.bits, alone.bits) << "page " << page;
-    EXPECT_NE(std::count(alone.bits.begin(), alone.bits.end(), 1), 0) << "page " << page;
+    // The font lists name the fonts the program chose.
+    EXPECT_NE(document.find("%%DocumentFonts: Courier Helvetica Times-Roman \n"), std::string::npos);
+    EXPECT_EQ(document.find("Fonts: Helvetica-U"), std::string::npos);
   }
-  // The font lists name the fonts the program chose.
-  EXPECT_NE(document.find("%%DocumentFonts: Courier Helvetica Times-Roman \n"), std::string::npos);
-  EXPECT_EQ(document.find("Fonts: Helvetica-U"), std::string::npos);
 }
 
 // Justified paragraphs in other scripts end flush at the right edge.

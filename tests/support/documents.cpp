@@ -119,6 +119,7 @@ const std::vector<Call> &writing_calls() {
       {"charpath_unicode", [] { ps_moveto(0, 0), ps_charpath("Съешь", 0); }},
       {"text_latin1", [] { ps_text_rot(1, 2, 'c', 45, "Gr\xfc\xdf" "e"); }},
       {"text_bytes", [] { ps_set_text_bytes(1), ps_text(1, 2, 'l', "\xe9"), ps_set_text_bytes(0); }},
+      {"declare_unicode", [] { ps_declare_text("Łódź — Αθήνα ✓"), ps_text(1, 2, 'l', "Łódź"); }},
       {"paragraph_unicode", [] {
          ps_paragraph("Times-Roman", 10, 0, 0, 100, 12, 80, 'j', "Zażółć gęślą — Ξεσκεπάζω  την (ψυχή).");
        }},

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "capture.h"
+#include "fonts/font_tables.h"
+#include "text/runs.h"
 #include "text/utf8.h"
 
 namespace {
@@ -65,12 +67,61 @@ TEST(Unicode, ATextInOnePageUsesOneReencodedFont) {
   std::vector<std::string> lines = doc.take_lines();
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], "/UEnc1 where {pop} {/UEnc1 [0 1 127 {StandardEncoding exch get} for");
-  EXPECT_EQ(lines[lines.size() - 2],
-            "currentfont [ 10.000 0.000 0.000 10.000 0.000 0.000 ]  /Helvetica-U1 ssf "
-            "(\xe1)  1.000 2.000 l setfont");
-  EXPECT_EQ(lines.back(),
-            "currentfont [ 10.000 0.000 0.000 10.000 0.000 0.000 ]  /Helvetica-U1 ssf "
-            "(Gr\xf4\xd7" "e)  1.000 2.000 l setfont");
+  // The page's procedure that selects the instance at the font's matrix,
+  // defined once, and called by name.
+  const std::string &definition = lines[lines.size() - 3];
+  std::string name = definition.substr(1, definition.find(' ') - 1);
+  EXPECT_EQ(name.size(), 18u);
+  EXPECT_EQ(definition, "/" + name +
+                            " {currentfont [ 10.000 0.000 0.000 10.000 0.000 0.000 ]  "
+                            "/Helvetica-U1 ssf} def");
+  EXPECT_EQ(lines[lines.size() - 2], name + " (\xe1)  1.000 2.000 l setfont");
+  EXPECT_EQ(lines.back(), name + " (Gr\xf4\xd7" "e)  1.000 2.000 l setfont");
+}
+
+TEST(Unicode, TheQuickWayWritesWhatTheListOfGlyphsWrites) {
+  // The usual text goes its own quick way: where it takes a text, its
+  // literal and its instance are those of the general way; where it does
+  // not, it writes nothing.
+  struct Case {
+    const char *text;
+    bool quick;
+  };
+  const Case cases[] = {
+      {"Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich", true},
+      {"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία, 0123456789", true},
+      {"Съешь же ещё этих мягких французских булок, да выпей чаю", true},
+      {"Voix ambiguë d’un cœur (qui), au zéphyr, préfère les jattes", true},  // ’: quoteright
+      {"(a) \\ b\rc \t the escapes in a run of sixteen and more: ä (", true},
+      {"äą", true},            // ä is first in cp1252's page, ą is not: the page chosen again
+      {"caf\xe9", true},       // Latin-1
+      {"’", false},            // ASCII's own glyph only: the font itself
+      {"Zwölf Ξ", false},      // two pages
+      {"a\xc2\xad" "b", false},  // a soft hyphen, dropped
+      {"a\xe2\x80\x8b" "b", false},
+      {"\xe2\x82", false},     // cut short: â and a C1 control, dropped
+      {"Ж ∑ €", false},         // ∑ from Symbol
+  };
+  for (const char *name : {"Helvetica", "Times-BoldItalic", "Courier"}) {
+    for (const Case &c : cases) {
+      const veldris::fonts::FontRecord *record = veldris::fonts::find_font(name);
+      std::size_t length = std::strlen(c.text);
+      veldris::TextFont quick{name, record}, general{name, record};
+      veldris::Buffer fast, slow;
+      ASSERT_EQ(veldris::put_single_page_text(fast, quick, c.text, length), c.quick) << c.text;
+      veldris::GlyphList glyphs(record, c.text, length);
+      veldris::choose_pages(general, glyphs);
+      veldris::put_text_literal(slow, general, glyphs);
+      if (!c.quick) {
+        EXPECT_EQ(fast.size(), 0u);
+        continue;
+      }
+      EXPECT_EQ(std::string(fast.data(), fast.size()), std::string(slow.data(), slow.size()))
+          << name << ": " << c.text;
+      EXPECT_EQ(quick.single, general.single) << c.text;
+      EXPECT_EQ(quick.pages, general.pages) << c.text;
+    }
+  }
 }
 
 TEST(Unicode, DefinitionsOncePerPageAndAgainAfterRestore) {
@@ -89,10 +140,48 @@ TEST(Unicode, DefinitionsOncePerPageAndAgainAfterRestore) {
   EXPECT_EQ(count(document, "/UEnc1 where"), 2);
   EXPECT_EQ(count(document, "/Courier-U1 known"), 2);
   EXPECT_EQ(count(document, "/Courier-U4 known"), 2);
+  // The procedures that select the instances, likewise: U1 on each page, U4
+  // in the save and after it.
+  EXPECT_EQ(count(document, "ssf} def"), 4);
   // The prolog's texts are the same as in every document.
   std::string plain = test::whole_document(1, [] { ps_page_comment(nullptr); });
   EXPECT_EQ(document.substr(0, document.find("%%EndProlog")),
             plain.substr(0, plain.find("%%EndProlog")));
+}
+
+TEST(Unicode, DeclaredTextsHaveTheirDefinitionsInTheSetUp) {
+  // Two pages of texts in Latin-1's page: how many times its vector and
+  // its instance are written, as the texts were declared.
+  struct Case {
+    const char *what;
+    void (*declare)();
+    int definitions;
+  };
+  const Case cases[] = {
+      {"not declared", [] {}, 2},
+      {"before the first page", [] { ps_declare_text("é"); }, 1},
+      {"inside a save, restored", [] { ps_save(); ps_declare_text("é"); ps_restore(); }, 3},
+      {"in a repeat loop", [] { ps_repeat(0, 0, 2, 0, 0, 0, 0, 0); ps_declare_text("é"); ps_end_repeat(); }, 3},
+      {"ASCII only", [] { ps_declare_text("plain"); }, 2},
+  };
+  for (const Case &c : cases) {
+    std::string document = test::whole_document(1, [&] {
+      ps_font("Courier", 10, 0);
+      c.declare();
+      for (int page = 0; page < 2; ++page) {
+        ps_page_comment(nullptr);
+        ps_text(1, 2, 'l', "Grüße");
+        ps_end_page();
+      }
+    });
+    EXPECT_EQ(count(document, "/UEnc1 where"), c.definitions) << c.what;
+    EXPECT_EQ(count(document, "/Courier-U1 known"), c.definitions) << c.what;
+  }
+  EXPECT_EQ(ps_declare_text(nullptr), 0);
+  EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
+  test::reset_library();
+  EXPECT_EQ(ps_declare_text("é"), 0);  // no document
+  EXPECT_EQ(ps_error, PS_ERR_NOT_OPEN);
 }
 
 TEST(Unicode, SubstitutesAndTheReplacementGlyph) {
