@@ -227,7 +227,7 @@ Loaded *load(const char *path, int &error) {
   if (size >= 8 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0)
     ok = read_png(bytes, size, l->image, error);
   else if (size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
-    ok = read_jpeg(bytes, size, l->image, error);
+    ok = read_jpeg(file, l->image, error);
   else
     ok = false, error = PS_ERR_IMAGE;
   if (!ok) {

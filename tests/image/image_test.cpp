@@ -60,6 +60,7 @@ struct Kind {
   int type_or_components;
   int depth;
   bool interlaced_or_progressive;
+  int restart_interval = 0;
 };
 
 const Kind kKinds[] = {
@@ -69,6 +70,7 @@ const Kind kKinds[] = {
     {"gray alpha png", false, 4, 8, false}, {"interlaced png", false, 2, 8, true},
     {"baseline jpeg", true, 3, 8, false}, {"progressive jpeg", true, 3, 8, true},
     {"gray jpeg", true, 1, 8, false},     {"cmyk jpeg", true, 4, 8, false},
+    {"jpeg with restart markers", true, 3, 8, false, 3},
 };
 
 std::string make(const Kind &k) {
@@ -77,7 +79,7 @@ std::string make(const Kind &k) {
                           k.interlaced_or_progressive, test::picture());
   if (k.type_or_components != 4)
     return test::make_jpeg(kWidth, kHeight, k.type_or_components, k.interlaced_or_progressive,
-                           test::picture());
+                           test::picture(), k.restart_interval);
   // CMYK stored inverted, as Adobe's programs write it.
   test::Paint paint = test::picture();
   return test::make_jpeg(kWidth, kHeight, 4, false, [paint](int x, int y) {
@@ -256,8 +258,28 @@ TEST(Image, HostileFilesRefused) {
   std::string palette4 = palette16.substr(0, plte - 4) +
                          chunk("PLTE", palette16.substr(plte + 4, 12)) +
                          palette16.substr(plte + 4 + 48 + 4);
-  std::string damaged_jpeg = jpeg;
-  for (std::size_t i = jpeg.size() / 2; i < jpeg.size() / 2 + 64; ++i) damaged_jpeg[i] = '\x5a';
+  // JPEG damage the DCT filter would stop at: a marker amid the
+  // entropy-coded data, a Huffman table that cannot be, a scan that uses a
+  // table never defined, the end marker missing, a size its data cannot
+  // hold.
+  std::string marker_inside = jpeg;
+  marker_inside.replace(jpeg.size() / 2, 2, "\xff\x5a");
+  std::string bad_table = jpeg;
+  std::size_t dht = jpeg.find("\xff\xc4");
+  bad_table.replace(dht + 5, 16, std::string(16, '\xff'));
+  std::string no_table = jpeg;
+  std::size_t sos = jpeg.find("\xff\xda");
+  no_table[sos + 6] = '\x33';
+  // Restart markers out of their order, and one interval left out.
+  std::string restarts = test::make_jpeg(kWidth, kHeight, 3, false, test::picture(), 3);
+  std::size_t rst0 = restarts.find("\xff\xd0"), rst1 = restarts.find("\xff\xd1");
+  std::string swapped = restarts;
+  swapped[rst0 + 1] = '\xd1';
+  swapped[rst1 + 1] = '\xd0';
+  std::string interval_lost = restarts.substr(0, rst0) + restarts.substr(rst1);
+  std::string claimed = jpeg;
+  std::size_t sof = jpeg.find("\xff\xc0");
+  claimed.replace(sof + 5, 4, "\xea\x60\xea\x60");
   struct Case {
     const char *name;
     std::string bytes;
@@ -271,7 +293,13 @@ TEST(Image, HostileFilesRefused) {
       {"png bad palette index", palette4, PS_ERR_IMAGE},
       {"png signature only", png.substr(0, 8), PS_ERR_IMAGE},
       {"jpeg cut short", jpeg.substr(0, jpeg.size() / 2), PS_ERR_IMAGE},
-      {"jpeg damaged", damaged_jpeg, PS_ERR_IMAGE},
+      {"jpeg marker amid its data", marker_inside, PS_ERR_IMAGE},
+      {"jpeg bad huffman table", bad_table, PS_ERR_IMAGE},
+      {"jpeg scan with an undefined table", no_table, PS_ERR_IMAGE},
+      {"jpeg without its end", jpeg.substr(0, jpeg.size() - 2), PS_ERR_IMAGE},
+      {"jpeg restart markers swapped", swapped, PS_ERR_IMAGE},
+      {"jpeg restart interval left out", interval_lost, PS_ERR_IMAGE},
+      {"jpeg 60000 by 60000 claimed by a small file", claimed, PS_ERR_IMAGE},
       {"jpeg marker only", jpeg.substr(0, 3), PS_ERR_IMAGE},
       {"text", "%!PS-Adobe-3.0\nshowpage\n", PS_ERR_IMAGE},
       {"empty", "", PS_ERR_IMAGE},
@@ -299,6 +327,26 @@ TEST(Image, HostileFilesRefused) {
   EXPECT_EQ(ps_load_samples(1, 1, 1, nullptr), 0);
   EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
   EXPECT_EQ(doc.take(), "");
+}
+
+// A JPEG is checked for its structure, not decoded: bytes garbled inside
+// its entropy-coded data, which no check short of decoding finds, pass
+// through, and the interpreter paints wrong blocks rather than fail.
+TEST(ImageRender, GarbledJpegDataRendersWithoutError) {
+  test::TempDir dir;
+  std::string jpeg = test::make_jpeg(kWidth, kHeight, 3, false, test::picture());
+  for (std::size_t i = jpeg.size() / 2; i < jpeg.size() / 2 + 64; ++i) jpeg[i] = '\x5a';
+  std::string path = dir.file("garbled.jpg");
+  test::write_file(path, jpeg);
+  for (int level : {2, 3}) {
+    SCOPED_TRACE(level);
+    std::string doc = dir.file("doc.ps");
+    test::write_file(doc, document(level, [&] {
+                       ps_page_comment(nullptr);
+                       EXPECT_EQ(ps_place_image(path.c_str(), 100, 500, kWidth, kHeight), 1);
+                     }));
+    EXPECT_EQ(test::render_errors(doc), "");
+  }
 }
 
 // Samples from memory, gray, RGB and CMYK, rendered as given.
@@ -333,6 +381,77 @@ TEST(ImageRender, SamplesFromMemory) {
         }
       EXPECT_EQ(wrong, 0);
     }
+  }
+}
+
+namespace {
+
+int to_string_sink(void *context, const char *data, size_t length) {
+  static_cast<std::string *>(context)->append(data, length);
+  return 1;
+}
+
+// The bytes of the ASCII85 literals of a document, decoded, and whether a
+// line of them begins with "%".
+std::string ascii85_data(const std::string &doc, bool *comment_line) {
+  std::string out;
+  *comment_line = false;
+  for (std::size_t at = doc.find("<~"); at != std::string::npos; at = doc.find("<~", at)) {
+    std::size_t end = doc.find("~>", at);
+    unsigned long value = 0;
+    int digits = 0;
+    for (std::size_t i = at + 2; i < end; ++i) {
+      char c = doc[i];
+      if (c == '\n') *comment_line = *comment_line || doc[i + 1] == '%';
+      if (c == 'z') out.append(4, '\0');
+      if (c < '!' || c > 'u') continue;
+      value = value * 85 + static_cast<unsigned long>(c - '!');
+      if (++digits == 5) {
+        for (int k = 3; k >= 0; --k) out.push_back(static_cast<char>(value >> (8 * k)));
+        value = 0;
+        digits = 0;
+      }
+    }
+    if (digits) {  // a last group of digits - 1 bytes
+      for (int k = digits; k < 5; ++k) value = value * 85 + 84;
+      for (int k = 3; k > 4 - digits; --k) out.push_back(static_cast<char>(value >> (8 * k)));
+    }
+    at = end;
+  }
+  return out;
+}
+
+}  // namespace
+
+// Image data as ASCII85 literals, of every length around a group, a line,
+// a block of lines and a string: the same bytes whether the lines go
+// straight into the output block or to a writer of the program's own,
+// decoding to the samples, and no line beginning with "%" (every group of
+// 0x0d bytes begins with it).
+TEST(Image, Ascii85DataAtEveryBoundary) {
+  for (int width : {1, 2, 3, 4, 5, 59, 60, 61, 64, 120, 30720, 30721, 60000, 60001}) {
+    SCOPED_TRACE(width);
+    std::string samples;
+    for (int i = 0; i < width; ++i) samples.push_back(i / 64 % 2 ? '\0' : '\x0d');
+    auto body = [&] {
+      ps_page_comment(nullptr);
+      int image = ps_load_samples(width, 1, PS_COLOR_GRAY,
+                                  reinterpret_cast<const unsigned char *>(samples.data()));
+      ps_draw_image(image, 0, 0, 100, 1);
+      ps_free_image(image);
+    };
+    std::string by_writer = document(2, body);
+    test::reset_library();
+    std::string by_block;
+    ps_set_sink(to_string_sink, &by_block);
+    ps_init(1, 1, "Images", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    body();
+    ps_end(1);
+    test::reset_library();
+    EXPECT_EQ(by_block, by_writer);
+    bool comment_line = true;
+    EXPECT_EQ(ascii85_data(by_block, &comment_line), samples);
+    EXPECT_FALSE(comment_line);
   }
 }
 
