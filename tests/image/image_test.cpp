@@ -10,25 +10,12 @@
 #include "core/memory.h"
 #include "ghostscript.h"
 #include "images.h"
+#include "level_document.h"
 #include "process.h"
 
 namespace {
 
 constexpr int kWidth = 64, kHeight = 48;
-
-// A whole document at a level, as text.
-template <class Body>
-std::string document(int level, Body body) {
-  test::reset_library();
-  ps_set_language_level(level);
-  ps_set_writer(test::capture_writer);
-  ps_init(1, 1, "Images", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-  body();
-  ps_end(1);
-  std::string text = test::captured;
-  test::reset_library();
-  return text;
-}
 
 // The 8-bit value of a component of depth bits.
 int scaled(int value, int depth) { return (value * 255 + ((1 << depth) - 1) / 2) / ((1 << depth) - 1); }
@@ -109,7 +96,7 @@ TEST(ImageRender, EachKindAsItsSource) {
     for (int level : {2, 3}) {
       SCOPED_TRACE(std::string(k.name) + " at level " + std::to_string(level));
       std::string doc = dir.file("doc.ps");
-      test::write_file(doc, document(level, [&] {
+      test::write_file(doc, test::level_document(level, [&] {
                          ps_page_comment(nullptr);
                          EXPECT_EQ(ps_place_image(path.c_str(), 100, 500, kWidth, kHeight), 1);
                        }));
@@ -163,8 +150,8 @@ TEST(Image, SizeOfWhatPassesThrough) {
       {"jpeg", test::make_jpeg(400, 300, 3, false, paint), 2},
       {"png", test::make_png(400, 300, 2, 8, false, paint), 3},
   };
-  std::string empty = document(2, [] { ps_page_comment(nullptr); });
-  std::string ten_empty = document(2, [] {
+  std::string empty = test::level_document(2, [] { ps_page_comment(nullptr); });
+  std::string ten_empty = test::level_document(2, [] {
     for (int page = 0; page < 10; ++page) {
       ps_page_comment(nullptr);
       ps_end_page();
@@ -174,14 +161,14 @@ TEST(Image, SizeOfWhatPassesThrough) {
     SCOPED_TRACE(c.name);
     std::string path = dir.file(c.name);
     test::write_file(path, c.file);
-    std::string one = document(c.level, [&] {
+    std::string one = test::level_document(c.level, [&] {
       ps_page_comment(nullptr);
       ps_place_image(path.c_str(), 0, 0, 400, 300);
     });
     EXPECT_NE(one.find(c.level == 3 ? "/Predictor 15" : "/DCTDecode"), std::string::npos);
     double cost = static_cast<double>(one.size() - empty.size());
     EXPECT_LE(cost, 1.3 * c.file.size()) << c.file.size();
-    std::string ten = document(c.level, [&] {
+    std::string ten = test::level_document(c.level, [&] {
       int logo = ps_load_image(path.c_str());
       for (int page = 0; page < 10; ++page) {
         ps_page_comment(nullptr);
@@ -202,7 +189,7 @@ TEST(ImageRender, EveryPageAloneAfterPsselect) {
   for (bool in_setup : {true, false}) {
     SCOPED_TRACE(in_setup ? "loaded before the first page" : "loaded on page 1");
     std::string doc = dir.file("doc.ps"), page2 = dir.file("page2.ps");
-    test::write_file(doc, document(3, [&] {
+    test::write_file(doc, test::level_document(3, [&] {
                        int image = in_setup ? ps_load_image(logo.c_str()) : 0;
                        for (int page = 0; page < 3; ++page) {
                          ps_page_comment(nullptr);
@@ -341,117 +328,11 @@ TEST(ImageRender, GarbledJpegDataRendersWithoutError) {
   for (int level : {2, 3}) {
     SCOPED_TRACE(level);
     std::string doc = dir.file("doc.ps");
-    test::write_file(doc, document(level, [&] {
+    test::write_file(doc, test::level_document(level, [&] {
                        ps_page_comment(nullptr);
                        EXPECT_EQ(ps_place_image(path.c_str(), 100, 500, kWidth, kHeight), 1);
                      }));
     EXPECT_EQ(test::render_errors(doc), "");
-  }
-}
-
-// Samples from memory, gray, RGB and CMYK, rendered as given.
-TEST(ImageRender, SamplesFromMemory) {
-  for (int space : {PS_COLOR_GRAY, PS_COLOR_RGB, PS_COLOR_CMYK}) {
-    for (int level : {2, 3}) {
-      SCOPED_TRACE(std::to_string(space) + " components at level " + std::to_string(level));
-      std::vector<unsigned char> samples;
-      for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-          for (int c = 0; c < space; ++c) samples.push_back(static_cast<unsigned char>((x * 4 + y * 5 + c * 60) & 255));
-      test::TempDir dir;
-      std::string doc = dir.file("doc.ps");
-      test::write_file(doc, document(level, [&] {
-                         ps_page_comment(nullptr);
-                         int image = ps_load_samples(kWidth, kHeight, space, samples.data());
-                         EXPECT_GT(image, 0);
-                         ps_draw_image(image, 100, 500, kWidth, kHeight);
-                         ps_free_image(image);
-                       }));
-      ASSERT_EQ(test::render_errors(doc), "");
-      bool cmyk = space == PS_COLOR_CMYK;
-      test::Pixels page = test::pixels(doc, 72, cmyk);
-      int wrong = 0;
-      for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-          std::vector<int> got = page.at(100 + x + 0.5, 548 - y - 0.5);
-          const unsigned char *s = &samples[(static_cast<std::size_t>(y) * kWidth + x) * space];
-          std::vector<int> want = space == 1 ? std::vector<int>(3, s[0])
-                                             : std::vector<int>(s, s + space);
-          wrong += got != want;
-        }
-      EXPECT_EQ(wrong, 0);
-    }
-  }
-}
-
-namespace {
-
-int to_string_sink(void *context, const char *data, size_t length) {
-  static_cast<std::string *>(context)->append(data, length);
-  return 1;
-}
-
-// The bytes of the ASCII85 literals of a document, decoded, and whether a
-// line of them begins with "%".
-std::string ascii85_data(const std::string &doc, bool *comment_line) {
-  std::string out;
-  *comment_line = false;
-  for (std::size_t at = doc.find("<~"); at != std::string::npos; at = doc.find("<~", at)) {
-    std::size_t end = doc.find("~>", at);
-    unsigned long value = 0;
-    int digits = 0;
-    for (std::size_t i = at + 2; i < end; ++i) {
-      char c = doc[i];
-      if (c == '\n') *comment_line = *comment_line || doc[i + 1] == '%';
-      if (c == 'z') out.append(4, '\0');
-      if (c < '!' || c > 'u') continue;
-      value = value * 85 + static_cast<unsigned long>(c - '!');
-      if (++digits == 5) {
-        for (int k = 3; k >= 0; --k) out.push_back(static_cast<char>(value >> (8 * k)));
-        value = 0;
-        digits = 0;
-      }
-    }
-    if (digits) {  // a last group of digits - 1 bytes
-      for (int k = digits; k < 5; ++k) value = value * 85 + 84;
-      for (int k = 3; k > 4 - digits; --k) out.push_back(static_cast<char>(value >> (8 * k)));
-    }
-    at = end;
-  }
-  return out;
-}
-
-}  // namespace
-
-// Image data as ASCII85 literals, of every length around a group, a line,
-// a block of lines and a string: the same bytes whether the lines go
-// straight into the output block or to a writer of the program's own,
-// decoding to the samples, and no line beginning with "%" (every group of
-// 0x0d bytes begins with it).
-TEST(Image, Ascii85DataAtEveryBoundary) {
-  for (int width : {1, 2, 3, 4, 5, 59, 60, 61, 64, 120, 30720, 30721, 60000, 60001}) {
-    SCOPED_TRACE(width);
-    std::string samples;
-    for (int i = 0; i < width; ++i) samples.push_back(i / 64 % 2 ? '\0' : '\x0d');
-    auto body = [&] {
-      ps_page_comment(nullptr);
-      int image = ps_load_samples(width, 1, PS_COLOR_GRAY,
-                                  reinterpret_cast<const unsigned char *>(samples.data()));
-      ps_draw_image(image, 0, 0, 100, 1);
-      ps_free_image(image);
-    };
-    std::string by_writer = document(2, body);
-    test::reset_library();
-    std::string by_block;
-    ps_set_sink(to_string_sink, &by_block);
-    ps_init(1, 1, "Images", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-    body();
-    ps_end(1);
-    test::reset_library();
-    EXPECT_EQ(by_block, by_writer);
-    bool comment_line = true;
-    EXPECT_EQ(ascii85_data(by_block, &comment_line), samples);
-    EXPECT_FALSE(comment_line);
   }
 }
 
@@ -508,7 +389,7 @@ TEST(ImageRender, DefinitionsInsideRepeatLoops) {
   for (int count : {0, 2}) {
     SCOPED_TRACE(count);
     std::string doc = dir.file("doc.ps");
-    test::write_file(doc, document(3, [&] {
+    test::write_file(doc, test::level_document(3, [&] {
                        ps_page_comment(nullptr);
                        int image = ps_load_image(path.c_str());
                        ps_set_tiling_patterns(1);
