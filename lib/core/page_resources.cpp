@@ -90,6 +90,8 @@ void forget_document_resources() {
 
 void resources_saved() { ++save_level; }
 
+bool inside_save() { return save_level > 0; }
+
 void resources_restored() {
   if (save_level == 0) return;
   // Entries are in the order they were made, and their levels only grow

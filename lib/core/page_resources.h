@@ -52,5 +52,7 @@ void forget_document_resources();
 // "save" and "restore" as the document writes them.
 void resources_saved();
 void resources_restored();
+// Whether a "save" is open: a "restore" may yet undo what is defined now.
+bool inside_save();
 
 }  // namespace veldris

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "capture.h"
+#include "core/buffer.h"
+#include "core/memory.h"
 #include "ghostscript.h"
 #include "level_document.h"
 #include "process.h"
@@ -123,6 +125,71 @@ TEST(Image, Ascii85DataAtEveryBoundary) {
   }
 }
 
+
+// An image loaded before the first page is written once into the set-up
+// and drawn by name, unless a restore would undo the definition or a
+// repeat loop's body, which may run no time at all, holds it: then each
+// page defines it where it first draws it.
+TEST(ImageRender, LoadedBeforeTheFirstPageInsideASaveOrALoop) {
+  std::vector<unsigned char> samples(static_cast<std::size_t>(kWidth) * kHeight, 0x40);
+  for (const char *around : {"save", "loop run no time", "nothing"}) {
+    SCOPED_TRACE(around);
+    std::string around_text = around;
+    test::TempDir dir;
+    std::string doc = dir.file("doc.ps");
+    test::write_file(doc, test::level_document(2, [&] {
+                       int image = 0;
+                       auto load = [&] { image = ps_load_samples(kWidth, kHeight, PS_COLOR_GRAY, samples.data()); };
+                       if (around_text == "save") {
+                         ps_save();
+                         load();
+                         ps_restore();
+                       } else if (around_text == "loop run no time") {
+                         ps_repeat(0, 0, 0, 0, 10, 10, 0, 0);
+                         load();
+                         ps_end_repeat();
+                       } else {
+                         load();
+                       }
+                       for (int page = 0; page < 2; ++page) {
+                         ps_page_comment(nullptr);
+                         EXPECT_EQ(ps_draw_image(image, 100, 500, kWidth, kHeight), 1);
+                         ps_end_page();
+                       }
+                       ps_free_image(image);
+                     }));
+    ASSERT_EQ(test::render_errors(doc), "");
+    EXPECT_EQ(test::pixels(doc, 72).at(100 + 10.5, 548 - 10.5), std::vector<int>(3, 0x40));
+  }
+}
+
+// Each allocation refused in turn while an image is loaded before the
+// first page and drawn, the line buffers cold: whatever fails, every call
+// that names the image comes after its definition, so the interpreter
+// never meets a name it does not know.
+TEST(Image, NoDrawingWithoutItsDefinitionWhenMemoryRunsOut) {
+  std::vector<unsigned char> samples(16 * 8, 0x80);
+  for (bool before_first_page : {true, false}) {
+    SCOPED_TRACE(before_first_page ? "loaded before the first page" : "loaded on the page");
+    for (long k = 1; k <= 40; ++k) {
+      SCOPED_TRACE(k);
+      std::string doc = test::level_document(2, [&] {
+        if (!before_first_page) ps_page_comment(nullptr);
+        veldris::release_line_buffers();
+        veldris::allocations_made = 0;
+        veldris::allocation_to_fail = k;
+        int image = ps_load_samples(16, 8, PS_COLOR_GRAY, samples.data());
+        if (before_first_page) ps_page_comment(nullptr);
+        ps_draw_image(image, 0, 0, 16, 8);
+        veldris::allocation_to_fail = 0;
+        ps_draw_image(image, 20, 0, 16, 8);
+        ps_free_image(image);
+      });
+      std::size_t definition = doc.find("/vim1 {"), call = doc.find(" vim1\n");
+      if (call != std::string::npos) EXPECT_LT(definition, call) << doc;
+    }
+  }
+}
 
 // A PNG and a JPEG file load where the library has their decoder, and are
 // refused with PS_ERR_UNSUPPORTED, nothing written, where it was built
