@@ -66,6 +66,12 @@ bool decode(jpeg_decompress_struct *info, Failure *failure, const unsigned char 
   if (components != 1 && components != 3 && components != 4) return false;
   // A JPEG packs a block of 64 samples into a few bits at the least.
   if (!plausible_size(info->image_width, info->image_height, components, size, 4096)) return false;
+  // Sampling factors that do not divide the largest: reading the
+  // coefficients takes them, the interpreter's decoder does not.
+  for (int c = 0; c < components; ++c)
+    if (info->max_h_samp_factor % info->comp_info[c].h_samp_factor ||
+        info->max_v_samp_factor % info->comp_info[c].v_samp_factor)
+      return false;
   *pass_through = !jpeg_has_multiple_scans(info) && !info->arith_code;
   image->width = static_cast<int>(info->image_width);
   image->height = static_cast<int>(info->image_height);

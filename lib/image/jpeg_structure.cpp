@@ -143,8 +143,11 @@ bool clean_jpeg(const unsigned char *bytes, std::size_t size, JpegLayout &layout
       // libjpeg takes some other orders for a component given twice.
       const Component &c = frame[i];
       unsigned dc_table = data[2 + 2 * i] >> 4, ac_table = data[2 + 2 * i] & 15;
+      // Sampling factors of 1 and 2 (4:4:4, 4:2:2, 4:2:0, 4:4:0): libjpeg's
+      // upsampling refuses some others.
       if (data[1 + 2 * i] != c.id || dc_table > 3 || ac_table > 3 || !dc[dc_table] ||
-          !ac[ac_table] || !quant[c.quant] || most_h % c.h || most_v % c.v)
+          !ac[ac_table] || !quant[c.quant] || c.h > 2 || c.v > 2 || most_h % c.h ||
+          most_v % c.v)
         return false;
       blocks += c.h * c.v;
     }
