@@ -609,10 +609,13 @@ VELDRIS_API int ps_shfill(const ps_gradient *gradient);
  * not an image is refused with PS_ERR_IMAGE and nothing is written.  An
  * image loaded while a document is open and before its first page comment
  * is written once into the document's set-up and drawn by name on every
- * page; otherwise each page that draws it carries its data, so that any
- * page prints alone.  JPEG bytes pass through unchanged (progressive ones
- * are decoded); a PNG's compressed data passes through at Level 3 where it
- * has no transparency or interlace, and is decoded otherwise.
+ * page (not when loaded inside a save or a repeat loop); otherwise each
+ * page that draws it carries its data, so that any page prints alone.
+ * JPEG bytes pass through unchanged (progressive ones are decoded); a
+ * sequential JPEG is checked for its structure, not decoded, so damage
+ * inside its compressed data prints as wrong blocks, never as an
+ * interpreter error.  A PNG's compressed data passes through at Level 3
+ * where it has no transparency or interlace, and is decoded otherwise.
  * Transparency is composited over white; 16-bit samples become 8-bit.
  * Without libpng or libjpeg at build time, their files are refused with
  * PS_ERR_UNSUPPORTED. */

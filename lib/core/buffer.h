@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace veldris {
 
@@ -69,6 +70,14 @@ class Buffer {
   }
   // Gives the memory back; the buffer is empty and ready again.
   void release();
+  // Exchanges the two buffers' texts, memory and all, without copying.
+  void swap(Buffer &other) {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(failed_, other.failed_);
+    std::swap(refused_, other.refused_);
+  }
   void commit(std::size_t used) {
     size_ += used;
     data_[size_] = '\0';

@@ -115,15 +115,25 @@ bool read_eps(const unsigned char *bytes, std::size_t size, Figure &figure, int 
     }
     return true;
   });
-  if (!found && at_end)
+  // The box at the end is the file's last box comment outside the
+  // documents it holds (a figure placed in it has a box of its own), and
+  // must have an area as a header's must.
+  if (!found && at_end) {
+    const char *last = nullptr, *last_end = nullptr;
+    int depth = 0;
     for_each_line(text, length, [&](const char *line, const char *end) {
-      double box[4];
-      if (is_key(line, end, kBoxKey) && read_box(line + sizeof kBoxKey - 1, end, box)) {
-        std::memcpy(figure.box, box, sizeof box);
-        found = true;
+      if (is_key(line, end, "%%BeginDocument")) {
+        ++depth;
+      } else if (is_key(line, end, "%%EndDocument")) {
+        depth -= depth > 0;
+      } else if (depth == 0 && is_key(line, end, kBoxKey)) {
+        last = line;
+        last_end = end;
       }
       return true;
     });
+    found = last && read_box(last + sizeof kBoxKey - 1, last_end, figure.box);
+  }
   if (!found) return false;
   figure.text = text;
   figure.length = length;

@@ -2,74 +2,129 @@
 // zeros.
 #include "image/ascii85.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "core/always_inline.h"
 #include "core/buffer.h"
 #include "core/emitter.h"
-
-#include <cstring>
+#include "core/run.h"
 
 namespace veldris {
 
 namespace {
 
-constexpr std::size_t kLineLength = 75;
+constexpr std::size_t kGroupsInLine = 15;
+constexpr std::size_t kLineLength = 5 * kGroupsInLine;
+// The most a line takes: its groups, "<~" and "~>", the blank before a
+// "%" and the newline.
+constexpr std::size_t kLineRoom = kLineLength + 6;
 // Lines are handed over in blocks of this many.
 constexpr std::size_t kLinesAtOnce = 512;
+constexpr std::size_t kBlockRoom = kLinesAtOnce * kLineRoom;
 
-// The characters of one group of count bytes (1 to 4) at at; returns the
-// end.
-char *put_group(char *at, const unsigned char *bytes, std::size_t count) {
-  unsigned long value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value = value << 8 | (i < count ? bytes[i] : 0);
-  if (count == 4 && value == 0) {
-    *at++ = 'z';
-    return at;
+// The five characters of a value.  The two halves of it are divided
+// apart, so that the divisions do not wait on one another.
+VELDRIS_INLINE void put_digits(char *at, std::uint32_t value) {
+  std::uint32_t high = value / (85 * 85), low = value % (85 * 85);
+  std::uint32_t top = high / (85 * 85), middle = high % (85 * 85);
+  at[0] = static_cast<char>('!' + top);
+  at[1] = static_cast<char>('!' + middle / 85);
+  at[2] = static_cast<char>('!' + middle % 85);
+  at[3] = static_cast<char>('!' + low / 85);
+  at[4] = static_cast<char>('!' + low % 85);
+}
+
+VELDRIS_INLINE std::uint32_t word_at(const unsigned char *bytes) {
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+         std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// A group of four bytes, "z" for four zeros; returns the end.
+VELDRIS_INLINE char *put_word(char *at, std::uint32_t value) {
+  if (value == 0) {
+    *at = 'z';
+    return at + 1;
   }
+  put_digits(at, value);
+  return at + 5;
+}
+
+// The last group, of count bytes (1 to 3), as count + 1 characters.
+char *put_tail(char *at, const unsigned char *bytes, std::size_t count) {
+  unsigned char four[4] = {0, 0, 0, 0};
+  std::memcpy(four, bytes, count);
   char digits[5];
-  for (int i = 4; i >= 0; --i) {
-    digits[i] = static_cast<char>('!' + value % 85);
-    value /= 85;
+  put_digits(digits, word_at(four));
+  std::memcpy(at, digits, count + 1);
+  return at + count + 1;
+}
+
+// Where the writing of one literal stands: the next byte to encode, or
+// past the end once "~>" is written.
+struct Cursor {
+  const unsigned char *bytes;
+  std::size_t count;
+  std::size_t at = 0;
+  bool done() const { return at > count; }
+};
+
+// Up to kLinesAtOnce lines at out, each but the last with its newline;
+// returns the end.
+char *put_lines(char *out, Cursor &c) {
+  for (std::size_t line = 0; line < kLinesAtOnce && !c.done(); ++line) {
+    if (line) *out++ = '\n';
+    char *start = out;
+    if (c.at == 0) {
+      *out++ = '<';
+      *out++ = '~';
+    }
+    if (c.count - c.at >= 4 * kGroupsInLine) {
+      const unsigned char *from = c.bytes + c.at;
+      for (std::size_t group = 0; group < kGroupsInLine; ++group)
+        out = put_word(out, word_at(from + 4 * group));
+      c.at += 4 * kGroupsInLine;
+    } else {
+      for (; c.count - c.at >= 4; c.at += 4) out = put_word(out, word_at(c.bytes + c.at));
+      if (c.at < c.count) out = put_tail(out, c.bytes + c.at, c.count - c.at);
+      c.at = c.count;
+    }
+    if (c.at == c.count) {
+      *out++ = '~';
+      *out++ = '>';
+      c.at = c.count + 1;
+    }
+    // No line of data may read as a structuring comment.
+    if (*start == '%') {
+      std::memmove(start + 1, start, static_cast<std::size_t>(out - start));
+      *start = ' ';
+      ++out;
+    }
   }
-  for (std::size_t i = 0; i < count + 1; ++i) *at++ = digits[i];
-  return at;
+  return out;
 }
 
 }  // namespace
 
 bool take_ascii85_room(Buffer &block) {
   block.clear();
-  return block.room(kLinesAtOnce * (kLineLength + 10)) != nullptr;
+  return block.room(kBlockRoom) != nullptr;
 }
 
 bool write_ascii85(Buffer &block, const unsigned char *bytes, std::size_t count) {
-  std::size_t at = 0;
+  Cursor c{bytes, count};
   bool ok = true;
-  while (at <= count) {
-    block.clear();
-    for (std::size_t line = 0; line < kLinesAtOnce && at <= count; ++line) {
-      // A line of 15 groups; the last line also ends the data.
-      char *start = block.room(kLineLength + 10);
-      if (!start) return false;
-      char *end = start;
-      if (at == 0) {
-        *end++ = '<';
-        *end++ = '~';
-      }
-      for (int group = 0; group < 15 && at < count; ++group, at += 4)
-        end = put_group(end, bytes + at, count - at < 4 ? count - at : 4);
-      if (at >= count) {
-        *end++ = '~';
-        *end++ = '>';
-        at = count + 1;
-      }
-      if (*start == '%') {
-        std::memmove(start + 1, start, static_cast<std::size_t>(end - start));
-        *start = ' ';
-        ++end;
-      }
-      *end++ = '\n';
-      block.commit(static_cast<std::size_t>(end - start));
+  while (!c.done()) {
+    // Straight into the output block when the emitter would only append
+    // the lines there.
+    if (char *at = line_in_block(kBlockRoom)) {
+      stored_line(put_lines(at, c));
+      continue;
     }
-    block.truncate(block.size() - 1);  // the emitter adds the last newline
+    block.clear();
+    char *start = block.room(kBlockRoom);
+    if (!start) return false;
+    block.commit(static_cast<std::size_t>(put_lines(start, c) - start));
     // Like every call, it goes on after a refused text.
     ok = emit_line(block) == 1 && ok;
   }

@@ -227,7 +227,7 @@ Loaded *load(const char *path, int &error) {
   if (size >= 8 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0)
     ok = read_png(bytes, size, l->image, error);
   else if (size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
-    ok = read_jpeg(bytes, size, l->image, error);
+    ok = read_jpeg(file, l->image, error);
   else
     ok = false, error = PS_ERR_IMAGE;
   if (!ok) {
@@ -246,13 +246,20 @@ int keep(Loaded *l) {
   l->next = loaded_images.first;
   loaded_images.first = l;
   // Loaded into a document before its first page: written once into the
-  // set-up, which every page keeps.
+  // set-up, which every page keeps.  Not inside a repeat loop's body, which
+  // may run no time at all, nor inside a save, whose restore would undo
+  // it: pages then define it where they first draw it.
   // A write the output refuses changes nothing here, as in every call: the
-  // document is then damaged anyway, and PS_ERR_WRITE says so.
-  if (ps_state.is_open == 1 && !page_begun()) {
-    write_definition(*l);
-    l->in_setup = true;
-    l->setup_document = document_number();
+  // document is then damaged anyway, and PS_ERR_WRITE says so.  A
+  // definition left unwritten for lack of memory is written by the pages.
+  if (ps_state.is_open == 1 && !page_begun() && ps_state.loop_depth == 0 &&
+      resources_save_level() == 0) {
+    if (write_definition(*l) || ps_error != PS_ERR_MEMORY) {
+      l->in_setup = true;
+      l->setup_document = document_number();
+    } else {
+      ps_error = PS_OK;
+    }
   }
   return l->number;
 }
@@ -301,7 +308,13 @@ int ps_draw_image(int image, double x, double y, double width, double height) {
     Line key;
     key->append("image ");
     put_int(*key, static_cast<long long>(l->serial));
-    if (page_needs(key->c_str())) write_definition(*l);
+    // The page has the definition only once it is written: without it,
+    // the call would name what the interpreter does not know.
+    if (!key->ok()) return fail(PS_ERR_MEMORY);
+    if (!page_has(key->c_str())) {
+      if (!write_definition(*l) && ps_error == PS_ERR_MEMORY) return 0;
+      page_needs(key->c_str());
+    }
   }
   Line line;
   const double operands[] = {x, y, width, height};

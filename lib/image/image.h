@@ -35,7 +35,9 @@ constexpr int kMostSide = 65535;
 // that is not a whole image of the format, PS_ERR_UNSUPPORTED when the
 // library was built without the format's decoder).
 bool read_png(const unsigned char *bytes, std::size_t size, Image &image, int &error);
-bool read_jpeg(const unsigned char *bytes, std::size_t size, Image &image, int &error);
+// The JPEG reader takes the file's bytes over, leaving file empty, when
+// they pass through.
+bool read_jpeg(Buffer &file, Image &image, int &error);
 
 // Whether a claimed size may be read from size bytes: within the limits,
 // and no more samples than the format's best compression could give.

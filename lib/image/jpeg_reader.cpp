@@ -1,9 +1,16 @@
-// JPEG files, read with libjpeg.  Each is read whole once, so that a
-// damaged or truncated file is refused before anything is written: a
-// sequential JPEG down to its coefficients, and it then passes through to
-// the interpreter's DCT filter unchanged; a progressive or arithmetic-coded
-// one, which Level 2 filters do not read, is decoded and kept as samples.
+// JPEG files, read with libjpeg.  A damaged or truncated file is refused
+// before anything is written.  A sequential JPEG of one scan passes
+// through to the interpreter's DCT filter unchanged; a progressive or
+// arithmetic-coded one, which Level 2 filters do not read, is decoded and
+// kept as samples.
+//
+// A sequential JPEG of one scan whose structure is clean (see
+// jpeg_structure.h) passes without being decoded: the DCT filter, which is
+// libjpeg too, has no error left to raise on it.  Every other file is
+// read whole, a sequential one down to its coefficients, and refused on
+// any damage the decoder reports.
 #include "image/image.h"
+#include "image/jpeg_structure.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -19,7 +26,7 @@ namespace veldris {
 
 #ifndef VELDRIS_HAVE_JPEG
 
-bool read_jpeg(const unsigned char *, std::size_t, Image &, int &error) {
+bool read_jpeg(Buffer &, Image &, int &error) {
   error = PS_ERR_UNSUPPORTED;
   return false;
 }
@@ -41,8 +48,14 @@ void on_message(j_common_ptr info, int level) {
   if (level < 0) on_error(info);
 }
 
-// The decoding itself, apart from every object with a destructor, for the
-// error handler leaves it by longjmp.
+void begin(jpeg_decompress_struct *info, Failure *failure) {
+  info->err = jpeg_std_error(&failure->manager);
+  failure->manager.error_exit = on_error;
+  failure->manager.emit_message = on_message;
+}
+
+// The full check: the decoding itself, apart from every object with a
+// destructor, for the error handler leaves it by longjmp.
 bool decode(jpeg_decompress_struct *info, Failure *failure, const unsigned char *bytes,
             std::size_t size, Image *image, bool *pass_through) {
   if (setjmp(failure->jump)) return false;
@@ -53,6 +66,12 @@ bool decode(jpeg_decompress_struct *info, Failure *failure, const unsigned char 
   if (components != 1 && components != 3 && components != 4) return false;
   // A JPEG packs a block of 64 samples into a few bits at the least.
   if (!plausible_size(info->image_width, info->image_height, components, size, 4096)) return false;
+  // Sampling factors that do not divide the largest: reading the
+  // coefficients takes them, the interpreter's decoder does not.
+  for (int c = 0; c < components; ++c)
+    if (info->max_h_samp_factor % info->comp_info[c].h_samp_factor ||
+        info->max_v_samp_factor % info->comp_info[c].v_samp_factor)
+      return false;
   *pass_through = !jpeg_has_multiple_scans(info) && !info->arith_code;
   image->width = static_cast<int>(info->image_width);
   image->height = static_cast<int>(info->image_height);
@@ -80,28 +99,39 @@ bool decode(jpeg_decompress_struct *info, Failure *failure, const unsigned char 
 
 }  // namespace
 
-bool read_jpeg(const unsigned char *bytes, std::size_t size, Image &image, int &error) {
+bool read_jpeg(Buffer &file, Image &image, int &error) {
   error = PS_ERR_IMAGE;
+  const auto *bytes = reinterpret_cast<const unsigned char *>(file.data());
+  std::size_t size = file.size();
   if (size < 3 || bytes[0] != 0xff || bytes[1] != 0xd8 || bytes[2] != 0xff) return false;
-  jpeg_decompress_struct info;
-  Failure failure;
-  info.err = jpeg_std_error(&failure.manager);
-  failure.manager.error_exit = on_error;
-  failure.manager.emit_message = on_message;
-  bool pass_through = false;
-  bool ok = decode(&info, &failure, bytes, size, &image, &pass_through);
-  jpeg_destroy_decompress(&info);
+  JpegLayout layout;
+  bool clean = clean_jpeg(bytes, size, layout) &&
+               plausible_size(layout.width, layout.height, layout.components, size, 4096);
+  std::size_t length = layout.length;
+  if (clean) {
+    image.width = layout.width;
+    image.height = layout.height;
+    image.space = layout.components;
+    image.inverted = layout.components == 4 && layout.adobe;
+  }
+  bool ok = true, pass_through = true;
+  if (!clean) {
+    jpeg_decompress_struct info;
+    Failure failure;
+    begin(&info, &failure);
+    ok = decode(&info, &failure, bytes, size, &image, &pass_through);
+    jpeg_destroy_decompress(&info);
+    length = size;
+  }
   if (!image.samples.ok()) {
     error = PS_ERR_MEMORY;
     ok = false;
   }
   if (ok && pass_through) {
+    // The file's own bytes, taken over rather than copied.
     image.samples.release();
-    image.dct.append(reinterpret_cast<const char *>(bytes), size);
-    if (!image.dct.ok()) {
-      error = PS_ERR_MEMORY;
-      ok = false;
-    }
+    image.dct.swap(file);
+    image.dct.truncate(length);
   }
   return ok;
 }

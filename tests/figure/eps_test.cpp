@@ -118,6 +118,12 @@ TEST(Eps, RefusedWithNothingWritten) {
       {"end of job inside", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n\x04 junk\n", 10,
        PS_ERR_IMAGE},
       {"dos header pointing beyond the file", dos, 10, PS_ERR_IMAGE},
+      // The box at the end without area, where a figure inside has one.
+      {"box at the end without area",
+       "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n%%EndComments\n"
+       "%%BeginDocument: inner.eps\n%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"
+       "%%EndDocument\n%%Trailer\n%%BoundingBox: 0 0 0 0\n",
+       10, PS_ERR_IMAGE},
       {"zero width", kChart, 0, PS_ERR_ARGUMENT},
   };
   for (const Case &c : cases) {

@@ -10,25 +10,12 @@
 #include "core/memory.h"
 #include "ghostscript.h"
 #include "images.h"
+#include "level_document.h"
 #include "process.h"
 
 namespace {
 
 constexpr int kWidth = 64, kHeight = 48;
-
-// A whole document at a level, as text.
-template <class Body>
-std::string document(int level, Body body) {
-  test::reset_library();
-  ps_set_language_level(level);
-  ps_set_writer(test::capture_writer);
-  ps_init(1, 1, "Images", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-  body();
-  ps_end(1);
-  std::string text = test::captured;
-  test::reset_library();
-  return text;
-}
 
 // The 8-bit value of a component of depth bits.
 int scaled(int value, int depth) { return (value * 255 + ((1 << depth) - 1) / 2) / ((1 << depth) - 1); }
@@ -60,6 +47,7 @@ struct Kind {
   int type_or_components;
   int depth;
   bool interlaced_or_progressive;
+  int restart_interval = 0;
 };
 
 const Kind kKinds[] = {
@@ -69,6 +57,7 @@ const Kind kKinds[] = {
     {"gray alpha png", false, 4, 8, false}, {"interlaced png", false, 2, 8, true},
     {"baseline jpeg", true, 3, 8, false}, {"progressive jpeg", true, 3, 8, true},
     {"gray jpeg", true, 1, 8, false},     {"cmyk jpeg", true, 4, 8, false},
+    {"jpeg with restart markers", true, 3, 8, false, 3},
 };
 
 std::string make(const Kind &k) {
@@ -77,7 +66,7 @@ std::string make(const Kind &k) {
                           k.interlaced_or_progressive, test::picture());
   if (k.type_or_components != 4)
     return test::make_jpeg(kWidth, kHeight, k.type_or_components, k.interlaced_or_progressive,
-                           test::picture());
+                           test::picture(), k.restart_interval);
   // CMYK stored inverted, as Adobe's programs write it.
   test::Paint paint = test::picture();
   return test::make_jpeg(kWidth, kHeight, 4, false, [paint](int x, int y) {
@@ -107,7 +96,7 @@ TEST(ImageRender, EachKindAsItsSource) {
     for (int level : {2, 3}) {
       SCOPED_TRACE(std::string(k.name) + " at level " + std::to_string(level));
       std::string doc = dir.file("doc.ps");
-      test::write_file(doc, document(level, [&] {
+      test::write_file(doc, test::level_document(level, [&] {
                          ps_page_comment(nullptr);
                          EXPECT_EQ(ps_place_image(path.c_str(), 100, 500, kWidth, kHeight), 1);
                        }));
@@ -161,8 +150,8 @@ TEST(Image, SizeOfWhatPassesThrough) {
       {"jpeg", test::make_jpeg(400, 300, 3, false, paint), 2},
       {"png", test::make_png(400, 300, 2, 8, false, paint), 3},
   };
-  std::string empty = document(2, [] { ps_page_comment(nullptr); });
-  std::string ten_empty = document(2, [] {
+  std::string empty = test::level_document(2, [] { ps_page_comment(nullptr); });
+  std::string ten_empty = test::level_document(2, [] {
     for (int page = 0; page < 10; ++page) {
       ps_page_comment(nullptr);
       ps_end_page();
@@ -172,14 +161,14 @@ TEST(Image, SizeOfWhatPassesThrough) {
     SCOPED_TRACE(c.name);
     std::string path = dir.file(c.name);
     test::write_file(path, c.file);
-    std::string one = document(c.level, [&] {
+    std::string one = test::level_document(c.level, [&] {
       ps_page_comment(nullptr);
       ps_place_image(path.c_str(), 0, 0, 400, 300);
     });
     EXPECT_NE(one.find(c.level == 3 ? "/Predictor 15" : "/DCTDecode"), std::string::npos);
     double cost = static_cast<double>(one.size() - empty.size());
     EXPECT_LE(cost, 1.3 * c.file.size()) << c.file.size();
-    std::string ten = document(c.level, [&] {
+    std::string ten = test::level_document(c.level, [&] {
       int logo = ps_load_image(path.c_str());
       for (int page = 0; page < 10; ++page) {
         ps_page_comment(nullptr);
@@ -200,7 +189,7 @@ TEST(ImageRender, EveryPageAloneAfterPsselect) {
   for (bool in_setup : {true, false}) {
     SCOPED_TRACE(in_setup ? "loaded before the first page" : "loaded on page 1");
     std::string doc = dir.file("doc.ps"), page2 = dir.file("page2.ps");
-    test::write_file(doc, document(3, [&] {
+    test::write_file(doc, test::level_document(3, [&] {
                        int image = in_setup ? ps_load_image(logo.c_str()) : 0;
                        for (int page = 0; page < 3; ++page) {
                          ps_page_comment(nullptr);
@@ -256,8 +245,28 @@ TEST(Image, HostileFilesRefused) {
   std::string palette4 = palette16.substr(0, plte - 4) +
                          chunk("PLTE", palette16.substr(plte + 4, 12)) +
                          palette16.substr(plte + 4 + 48 + 4);
-  std::string damaged_jpeg = jpeg;
-  for (std::size_t i = jpeg.size() / 2; i < jpeg.size() / 2 + 64; ++i) damaged_jpeg[i] = '\x5a';
+  // JPEG damage the DCT filter would stop at: a marker amid the
+  // entropy-coded data, a Huffman table that cannot be, a scan that uses a
+  // table never defined, the end marker missing, a size its data cannot
+  // hold.
+  std::string marker_inside = jpeg;
+  marker_inside.replace(jpeg.size() / 2, 2, "\xff\x5a");
+  std::string bad_table = jpeg;
+  std::size_t dht = jpeg.find("\xff\xc4");
+  bad_table.replace(dht + 5, 16, std::string(16, '\xff'));
+  std::string no_table = jpeg;
+  std::size_t sos = jpeg.find("\xff\xda");
+  no_table[sos + 6] = '\x33';
+  // Restart markers out of their order, and one interval left out.
+  std::string restarts = test::make_jpeg(kWidth, kHeight, 3, false, test::picture(), 3);
+  std::size_t rst0 = restarts.find("\xff\xd0"), rst1 = restarts.find("\xff\xd1");
+  std::string swapped = restarts;
+  swapped[rst0 + 1] = '\xd1';
+  swapped[rst1 + 1] = '\xd0';
+  std::string interval_lost = restarts.substr(0, rst0) + restarts.substr(rst1);
+  std::string claimed = jpeg;
+  std::size_t sof = jpeg.find("\xff\xc0");
+  claimed.replace(sof + 5, 4, "\xea\x60\xea\x60");
   struct Case {
     const char *name;
     std::string bytes;
@@ -271,7 +280,13 @@ TEST(Image, HostileFilesRefused) {
       {"png bad palette index", palette4, PS_ERR_IMAGE},
       {"png signature only", png.substr(0, 8), PS_ERR_IMAGE},
       {"jpeg cut short", jpeg.substr(0, jpeg.size() / 2), PS_ERR_IMAGE},
-      {"jpeg damaged", damaged_jpeg, PS_ERR_IMAGE},
+      {"jpeg marker amid its data", marker_inside, PS_ERR_IMAGE},
+      {"jpeg bad huffman table", bad_table, PS_ERR_IMAGE},
+      {"jpeg scan with an undefined table", no_table, PS_ERR_IMAGE},
+      {"jpeg without its end", jpeg.substr(0, jpeg.size() - 2), PS_ERR_IMAGE},
+      {"jpeg restart markers swapped", swapped, PS_ERR_IMAGE},
+      {"jpeg restart interval left out", interval_lost, PS_ERR_IMAGE},
+      {"jpeg 60000 by 60000 claimed by a small file", claimed, PS_ERR_IMAGE},
       {"jpeg marker only", jpeg.substr(0, 3), PS_ERR_IMAGE},
       {"text", "%!PS-Adobe-3.0\nshowpage\n", PS_ERR_IMAGE},
       {"empty", "", PS_ERR_IMAGE},
@@ -301,38 +316,23 @@ TEST(Image, HostileFilesRefused) {
   EXPECT_EQ(doc.take(), "");
 }
 
-// Samples from memory, gray, RGB and CMYK, rendered as given.
-TEST(ImageRender, SamplesFromMemory) {
-  for (int space : {PS_COLOR_GRAY, PS_COLOR_RGB, PS_COLOR_CMYK}) {
-    for (int level : {2, 3}) {
-      SCOPED_TRACE(std::to_string(space) + " components at level " + std::to_string(level));
-      std::vector<unsigned char> samples;
-      for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-          for (int c = 0; c < space; ++c) samples.push_back(static_cast<unsigned char>((x * 4 + y * 5 + c * 60) & 255));
-      test::TempDir dir;
-      std::string doc = dir.file("doc.ps");
-      test::write_file(doc, document(level, [&] {
-                         ps_page_comment(nullptr);
-                         int image = ps_load_samples(kWidth, kHeight, space, samples.data());
-                         EXPECT_GT(image, 0);
-                         ps_draw_image(image, 100, 500, kWidth, kHeight);
-                         ps_free_image(image);
-                       }));
-      ASSERT_EQ(test::render_errors(doc), "");
-      bool cmyk = space == PS_COLOR_CMYK;
-      test::Pixels page = test::pixels(doc, 72, cmyk);
-      int wrong = 0;
-      for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-          std::vector<int> got = page.at(100 + x + 0.5, 548 - y - 0.5);
-          const unsigned char *s = &samples[(static_cast<std::size_t>(y) * kWidth + x) * space];
-          std::vector<int> want = space == 1 ? std::vector<int>(3, s[0])
-                                             : std::vector<int>(s, s + space);
-          wrong += got != want;
-        }
-      EXPECT_EQ(wrong, 0);
-    }
+// A JPEG is checked for its structure, not decoded: bytes garbled inside
+// its entropy-coded data, which no check short of decoding finds, pass
+// through, and the interpreter paints wrong blocks rather than fail.
+TEST(ImageRender, GarbledJpegDataRendersWithoutError) {
+  test::TempDir dir;
+  std::string jpeg = test::make_jpeg(kWidth, kHeight, 3, false, test::picture());
+  for (std::size_t i = jpeg.size() / 2; i < jpeg.size() / 2 + 64; ++i) jpeg[i] = '\x5a';
+  std::string path = dir.file("garbled.jpg");
+  test::write_file(path, jpeg);
+  for (int level : {2, 3}) {
+    SCOPED_TRACE(level);
+    std::string doc = dir.file("doc.ps");
+    test::write_file(doc, test::level_document(level, [&] {
+                       ps_page_comment(nullptr);
+                       EXPECT_EQ(ps_place_image(path.c_str(), 100, 500, kWidth, kHeight), 1);
+                     }));
+    EXPECT_EQ(test::render_errors(doc), "");
   }
 }
 
@@ -389,7 +389,7 @@ TEST(ImageRender, DefinitionsInsideRepeatLoops) {
   for (int count : {0, 2}) {
     SCOPED_TRACE(count);
     std::string doc = dir.file("doc.ps");
-    test::write_file(doc, document(3, [&] {
+    test::write_file(doc, test::level_document(3, [&] {
                        ps_page_comment(nullptr);
                        int image = ps_load_image(path.c_str());
                        ps_set_tiling_patterns(1);

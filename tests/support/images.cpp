@@ -86,7 +86,7 @@ std::string make_png(int width, int height, int type, int depth, bool interlaced
 }
 
 std::string make_jpeg(int width, int height, int components, bool progressive,
-                      const Paint &paint) {
+                      const Paint &paint, int restart_interval) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -101,6 +101,7 @@ std::string make_jpeg(int width, int height, int components, bool progressive,
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 90, TRUE);
   if (progressive) jpeg_simple_progression(&info);
+  info.restart_interval = static_cast<unsigned>(restart_interval);
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> row(static_cast<std::size_t>(width) * components);
   while (info.next_scanline < info.image_height) {

@@ -18,9 +18,10 @@ Paint picture();
 // gray and alpha, 6 RGB and alpha) and bit depth.
 std::string make_png(int width, int height, int color_type, int depth, bool interlaced,
                      const Paint &paint);
-// A JPEG file of 1, 3 or 4 components (4: Adobe CMYK), at quality 90.
+// A JPEG file of 1, 3 or 4 components (4: Adobe CMYK), at quality 90,
+// with a restart marker every restart_interval MCUs when it is not 0.
 std::string make_jpeg(int width, int height, int components, bool progressive,
-                      const Paint &paint);
+                      const Paint &paint, int restart_interval = 0);
 // The samples libjpeg decodes from a JPEG file (components interleaved).
 std::vector<unsigned char> decode_jpeg(const std::string &file, int *components);
 
