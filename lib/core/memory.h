@@ -23,4 +23,15 @@ extern VELDRIS_THREAD_LOCAL long blocks_in_use;
 // Returns false when the copy could not be made; *field is then NULL.
 bool store_text(char **field, const char *text);
 
+// Room for n things (at least one) on the library's heap, for the length
+// of a call, given back when it ends; data is nullptr when refused.
+template <class T>
+struct Room {
+  T *data;
+  explicit Room(std::size_t n) : data(static_cast<T *>(mem_alloc((n ? n : 1) * sizeof(T)))) {}
+  ~Room() { mem_free(data); }
+  Room(const Room &) = delete;
+  Room &operator=(const Room &) = delete;
+};
+
 }  // namespace veldris

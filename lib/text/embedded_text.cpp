@@ -19,16 +19,6 @@ namespace veldris {
 
 namespace {
 
-// Room for a text's glyphs, given back at the end of the call.
-template <class T>
-struct Room {
-  T *data;
-  explicit Room(std::size_t n) : data(static_cast<T *>(mem_alloc((n ? n : 1) * sizeof(T)))) {}
-  ~Room() { mem_free(data); }
-  Room(const Room &) = delete;
-  Room &operator=(const Room &) = delete;
-};
-
 // The fonts of a text, at most one instance each, and the code of each of
 // its glyphs there.
 struct Instances {

@@ -31,16 +31,6 @@ namespace {
 
 VELDRIS_THREAD_LOCAL bool shaping_off = false;
 
-// Room for n things of a text, given back at the end of the call.
-template <class T>
-struct Room {
-  T *data;
-  explicit Room(std::size_t n) : data(static_cast<T *>(mem_alloc((n ? n : 1) * sizeof(T)))) {}
-  ~Room() { mem_free(data); }
-  Room(const Room &) = delete;
-  Room &operator=(const Room &) = delete;
-};
-
 // The glyph that stands for a character no font of the text has, and the
 // character it reads back as.
 unsigned replacement_of(const fonts::EmbeddedFont &font, uint32_t &c) {
