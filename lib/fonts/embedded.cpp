@@ -2,6 +2,7 @@
 // texts in them.
 #include "fonts/embedded.h"
 
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -326,6 +327,20 @@ unsigned code_for(const EmbeddedFont &font, unsigned g, uint32_t c) {
 
 }  // namespace
 
+namespace {
+
+// The selection of the font's current instance for a text of glyphs,
+// whose glyphs are marked as shown on the page.
+bool name_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
+                   std::size_t count, Buffer &name) {
+  name.push('/').append(font.instance.c_str());
+  for (std::size_t i = 0; i < count; ++i)
+    if (unsigned code = code_for(font, glyphs[i] & 0xFFFF, chars[i])) font.used[code - 1] = true;
+  return true;
+}
+
+}  // namespace
+
 bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
                      std::size_t count, Buffer &name) {
   // The page's latest instance holds the glyphs shown in the font on this
@@ -338,7 +353,10 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   font.document = document_number();
   // Names are unique in a document: the same calls give the same document
   // again.
-  if (!same_document) font.serial = 0;
+  if (!same_document) {
+    font.serial = 0;
+    font.written_key.clear();
+  }
   if (font.count && (!same_document || !page_has(font.instance.c_str()))) {
     keep_glyphs(font, [&](std::size_t i) { return same_document && font.used[i]; });
     for (std::size_t i = 0; i < font.count; ++i) font.used[i] = false;
@@ -383,6 +401,20 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   }
   int bytes = font.count > kSimpleCodes ? 2 : 1;
   if (font.count != before || shrunk || bytes != font.code_bytes || !font.instance.size()) {
+    Line key;
+    key->push(static_cast<char>(bytes));
+    key->append(reinterpret_cast<const char *>(font.glyphs), font.count * sizeof *font.glyphs);
+    key->append(reinterpret_cast<const char *>(font.chars), font.count * sizeof *font.chars);
+    if (key->ok() && font.written_key.size() && key->size() == font.written_key.size() &&
+        !std::memcmp(key->data(), font.written_key.data(), key->size())) {
+      page_needs(font.written_name.c_str());
+      emit_line(font.written_definition);
+      font.instance.clear();
+      font.instance.append(font.written_name.c_str());
+      font.code_bytes = bytes;
+      ++font.page_instances;
+      return name_instance(font, glyphs, chars, count, name);
+    }
     prepare_subsets(font);
     Line instance, definition;
     instance->append(font.name.c_str()).append("-E");
@@ -406,11 +438,20 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
     font.instance.append(instance->c_str());
     font.code_bytes = bytes;
     ++font.page_instances;
+    // Kept for the pages after, when memory allows; without it they make
+    // the subset again.
+    font.written_key.clear();
+    font.written_name.clear();
+    font.written_definition.clear();
+    if (key->ok()) {
+      font.written_key.append(key->data(), key->size());
+      font.written_name.append(instance->c_str());
+      font.written_definition.append(definition->data(), definition->size());
+      if (!font.written_key.ok() || !font.written_name.ok() || !font.written_definition.ok())
+        font.written_key.clear();
+    }
   }
-  name.push('/').append(font.instance.c_str());
-  for (std::size_t i = 0; i < count; ++i)
-    if (unsigned code = code_for(font, glyphs[i] & 0xFFFF, chars[i])) font.used[code - 1] = true;
-  return true;
+  return name_instance(font, glyphs, chars, count, name);
 }
 
 bool put_glyph_codes(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,

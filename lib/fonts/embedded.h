@@ -47,6 +47,12 @@ struct EmbeddedFont {
   std::size_t count, room;
   uint16_t *code_of;
   unsigned page_instances;  // instances made on the page of the latest
+  // The latest instance written in the document: its glyphs and codes as
+  // a key, its name and its definition.  A page that needs the same
+  // instance again (the set carried from the page before, when the page
+  // shows no new glyph) writes these bytes again rather than making the
+  // same subset anew.
+  Buffer written_key, written_name, written_definition;
   unsigned serial;    // instances made, for names unique in a document
   unsigned long document;  // the document of the instance
   // The fonts that show, in this order, the characters this one lacks.
