@@ -403,8 +403,10 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   if (font.count != before || shrunk || bytes != font.code_bytes || !font.instance.size()) {
     Line key;
     key->push(static_cast<char>(bytes));
-    key->append(reinterpret_cast<const char *>(font.glyphs), font.count * sizeof *font.glyphs);
-    key->append(reinterpret_cast<const char *>(font.chars), font.count * sizeof *font.chars);
+    if (font.count) {
+      key->append(reinterpret_cast<const char *>(font.glyphs), font.count * sizeof *font.glyphs);
+      key->append(reinterpret_cast<const char *>(font.chars), font.count * sizeof *font.chars);
+    }
     if (key->ok() && font.written_key.size() && key->size() == font.written_key.size() &&
         !std::memcmp(key->data(), font.written_key.data(), key->size())) {
       page_needs(font.written_name.c_str());
@@ -446,7 +448,7 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
     if (key->ok()) {
       font.written_key.append(key->data(), key->size());
       font.written_name.append(instance->c_str());
-      font.written_definition.append(definition->data(), definition->size());
+      font.written_definition.append(definition->c_str(), definition->size());
       if (!font.written_key.ok() || !font.written_name.ok() || !font.written_definition.ok())
         font.written_key.clear();
     }
