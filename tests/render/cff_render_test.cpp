@@ -12,6 +12,7 @@
 #include "ghostscript.h"
 #include "process.h"
 #include "read_back.h"
+#include "refused_allocations.h"
 #include "veldris.h"
 
 namespace {
@@ -147,15 +148,5 @@ TEST(CffRender, RefusalsWriteNothing) {
   EXPECT_EQ(dated(level2), dated(plain));
 
   auto write = [&] { return lines(font, 3); };
-  veldris::allocations_made = 0;
-  veldris::allocation_to_fail = 0;
-  write();
-  long requests = veldris::allocations_made;
-  for (long k = 1; k <= requests; ++k) {
-    veldris::allocations_made = 0;
-    veldris::allocation_to_fail = k;
-    std::string out = write();
-    veldris::allocation_to_fail = 0;
-    EXPECT_EQ(test::render_errors_of_text(out), "") << "k " << k;
-  }
+  test::expect_prints_with_each_allocation_refused(write);
 }

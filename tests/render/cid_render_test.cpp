@@ -16,6 +16,7 @@
 #include "ghostscript.h"
 #include "process.h"
 #include "read_back.h"
+#include "refused_allocations.h"
 #include "veldris.h"
 
 namespace {
@@ -242,20 +243,7 @@ TEST(CidFontRender, MixedScriptPagesPrintAlone) {
   });
   test::TempDir dir;
   std::string path = saved(dir, "pages.ps", written);
-  std::map<int, std::vector<std::string>> whole = read_back(path);
-  ASSERT_EQ(whole.size(), 3u);
-  std::string second = dir.file("second.ps"), reversed = dir.file("reversed.ps");
-  ASSERT_EQ(test::run({"psselect", "-p2", path, second}).status, 0);
-  ASSERT_EQ(test::run({"psselect", "-r", path, reversed}).status, 0);
-  ASSERT_EQ(test::render_errors(second), "");
-  ASSERT_EQ(test::render_errors(reversed), "");
-  std::map<int, std::vector<std::string>> alone = read_back(second), back = read_back(reversed);
-  ASSERT_EQ(alone.size(), 1u);
-  EXPECT_EQ(alone[1], whole[2]);
-  ASSERT_EQ(back.size(), 3u);
-  for (int page = 1; page <= 3; ++page) EXPECT_EQ(back[4 - page], whole[page]) << page;
-  EXPECT_EQ(test::raster(second, 50).bits,
-            test::raster(path, 50, {"-dFirstPage=2", "-dLastPage=2"}).bits);
+  test::expect_three_pages_print_alone(path, dir);
 }
 
 // Memory refused at each of the library's allocations while a page turns
@@ -273,15 +261,5 @@ TEST(CidFontRender, MemoryFailuresLeaveNothingHalfWritten) {
       ps_text(72, 650, 'l', kLines[1]);
     });
   };
-  veldris::allocations_made = 0;
-  veldris::allocation_to_fail = 0;
-  write();
-  long requests = veldris::allocations_made;
-  for (long k = 1; k <= requests; ++k) {
-    veldris::allocations_made = 0;
-    veldris::allocation_to_fail = k;
-    std::string written = write();
-    veldris::allocation_to_fail = 0;
-    EXPECT_EQ(test::render_errors_of_text(written), "") << "k " << k;
-  }
+  test::expect_prints_with_each_allocation_refused(write);
 }

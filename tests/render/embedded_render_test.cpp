@@ -18,6 +18,7 @@
 #include "dejavu.h"
 #include "process.h"
 #include "read_back.h"
+#include "refused_allocations.h"
 #include "veldris.h"
 
 namespace {
@@ -201,20 +202,7 @@ TEST(EmbeddedRender, EachPagePrintsAlone) {
   test::Outcome dump = test::run({"epstool", "--dump", path});
   EXPECT_EQ(dump.out.find("doesn't match"), std::string::npos) << dump.out;
   EXPECT_NE(dump.out.find("pages 3\n"), std::string::npos) << dump.out;
-  std::map<int, std::vector<std::string>> whole = read_back(path);
-  ASSERT_EQ(whole.size(), 3u);
-  std::string second = dir.file("second.ps"), reversed = dir.file("reversed.ps");
-  ASSERT_EQ(test::run({"psselect", "-p2", path, second}).status, 0);
-  ASSERT_EQ(test::run({"psselect", "-r", path, reversed}).status, 0);
-  ASSERT_EQ(test::render_errors(second), "");
-  ASSERT_EQ(test::render_errors(reversed), "");
-  std::map<int, std::vector<std::string>> alone = read_back(second), back = read_back(reversed);
-  ASSERT_EQ(alone.size(), 1u);
-  EXPECT_EQ(alone[1], whole[2]);
-  ASSERT_EQ(back.size(), 3u);
-  for (int page = 1; page <= 3; ++page) EXPECT_EQ(back[4 - page], whole[page]) << page;
-  test::Raster drawn = test::raster(path, 50, {"-dFirstPage=2", "-dLastPage=2"});
-  EXPECT_EQ(test::raster(second, 50).bits, drawn.bits);
+  test::expect_three_pages_print_alone(path, dir);
 }
 
 // A page of 50 distinct glyphs carries less than 5% of the font file; the
@@ -286,17 +274,7 @@ TEST(EmbeddedRender, ManyGlyphsAndMemoryFailures) {
   auto document = [&] {
     return lines_document(font, {cyrillic, greek, "ASCII and more: ä ö ü"});
   };
-  veldris::allocations_made = 0;
-  veldris::allocation_to_fail = 0;
-  document();
-  long requests = veldris::allocations_made;
-  for (long k = 1; k <= requests; ++k) {
-    veldris::allocations_made = 0;
-    veldris::allocation_to_fail = k;
-    std::string written = document();
-    veldris::allocation_to_fail = 0;
-    EXPECT_EQ(test::render_errors_of_text(written), "") << "k " << k;
-  }
+  test::expect_prints_with_each_allocation_refused(document);
 }
 
 // The host's widths of texts in a loaded font are the interpreter's, set

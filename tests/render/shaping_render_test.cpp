@@ -16,6 +16,7 @@
 #include "dejavu.h"
 #include "ghostscript.h"
 #include "process.h"
+#include "read_back.h"
 #include "veldris.h"
 
 namespace {
@@ -36,20 +37,7 @@ const char *loaded(const char *path, std::string &why) {
   return name;
 }
 
-std::string utf8(uint32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
+using test::utf8;
 
 // A text without blanks, line ends and the marks of direction pdftotext
 // puts around right-to-left lines, the character references of

@@ -12,26 +12,14 @@
 #include "fonts/font_tables.h"
 #include "ghostscript.h"
 #include "process.h"
+#include "read_back.h"
 #include "veldris.h"
 
 namespace {
 
 using veldris::fonts::kFonts;
 
-std::string utf8(uint32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
+using test::utf8;
 
 // Every character of the Basic Multilingual Plane that the map holds.
 std::vector<uint32_t> characters_of(const veldris::fonts::Charmap &map) {

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ghostscript.h"
+#include "process.h"
 
 namespace test {
 
@@ -55,6 +58,24 @@ inline std::map<int, std::vector<std::string>> read_back(const std::string &path
   for (auto &page : lines)
     for (auto &line : page.second) out[page.first].push_back(squeezed(line.second));
   return out;
+}
+
+// Expects each page of path's three to print and read back alone: psselect
+// -p2 gives page 2 (as text and as raster), -r the three in reverse order.
+inline void expect_three_pages_print_alone(const std::string &path, const TempDir &dir) {
+  std::map<int, std::vector<std::string>> whole = read_back(path);
+  ASSERT_EQ(whole.size(), 3u);
+  std::string second = dir.file("second.ps"), reversed = dir.file("reversed.ps");
+  ASSERT_EQ(run({"psselect", "-p2", path, second}).status, 0);
+  ASSERT_EQ(run({"psselect", "-r", path, reversed}).status, 0);
+  ASSERT_EQ(render_errors(second), "");
+  ASSERT_EQ(render_errors(reversed), "");
+  std::map<int, std::vector<std::string>> alone = read_back(second), back = read_back(reversed);
+  ASSERT_EQ(alone.size(), 1u);
+  EXPECT_EQ(alone[1], whole[2]);
+  ASSERT_EQ(back.size(), 3u);
+  for (int page = 1; page <= 3; ++page) EXPECT_EQ(back[4 - page], whole[page]) << page;
+  EXPECT_EQ(raster(second, 50).bits, raster(path, 50, {"-dFirstPage=2", "-dLastPage=2"}).bits);
 }
 
 }  // namespace test
