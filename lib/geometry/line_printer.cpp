@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/emitter.h"
+#include "core/always_inline.h"
 #include "core/literal.h"
 #include "core/number_format.h"
 #include "core/page_resources.h"
@@ -173,6 +174,21 @@ bool print_compact(double x, double y, double step, const char *text) {
   return true;
 }
 
+// A listing line under the compact setting, kept apart from ps_lp_print so
+// that the usual line costs no more than it did.
+VELDRIS_NOINLINE void print_compact_listing_line(int align, const char *text) {
+  ps_lp_state_t &lp = ps_lp_state;
+  double step = inverted() ? lp.leading : -lp.leading;
+  // Lines in a repeat loop's body are shown as often as the printer runs
+  // it: each names its place.
+  bool compact_line = align == 'l' && ps_state.loop_depth == 0;
+  if (!compact_line || !print_compact(lp.x, lp.y, step, text)) {
+    compact.known = false;
+    ps_text(lp.x, lp.y, align, text);
+  }
+  ps_lp_set_position(lp.x, lp.y + step);
+}
+
 }  // namespace
 
 extern "C" {
@@ -278,15 +294,12 @@ void ps_lp_set_compact(int on) {
 void ps_lp_print(int align, const char *text) {
   if (missing(text)) return;
   ps_lp_state_t &lp = ps_lp_state;
-  double step = inverted() ? lp.leading : -lp.leading;
-  // Lines in a repeat loop's body are shown as often as the printer runs
-  // it: each names its place.
-  bool compact_line = compact.on && align == 'l' && ps_state.loop_depth == 0;
-  if (!compact_line || !print_compact(lp.x, lp.y, step, text)) {
-    compact.known = false;
-    ps_text(lp.x, lp.y, align, text);
+  if (compact.on) {
+    print_compact_listing_line(align, text);
+    return;
   }
-  ps_lp_set_position(lp.x, lp.y + step);
+  ps_text(lp.x, lp.y, align, text);
+  ps_lp_set_position(lp.x, inverted() ? lp.y + lp.leading : lp.y - lp.leading);
 }
 
 void ps_lp_form_feed(void) {
