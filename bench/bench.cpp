@@ -557,9 +557,22 @@ struct Measure {
 };
 
 // Runs one contender on one workload in a fresh process of this program
-// ("--one"), which times its own work and prints the seconds; its peak
-// memory comes from the kernel.
+// ("--one"), which times its own work and prints the seconds and its peak
+// memory.
 std::string self;
+
+// The process's peak resident memory since its program began (VmHWM), in
+// KiB; 0 where the system does not say.
+long own_peak_kib() {
+  FILE *f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  long kib = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+  std::fclose(f);
+  return kib;
+}
 
 Measure measure(int workload, int contender, long count, const std::string &path,
                 const std::string &bytes_file) {
@@ -584,8 +597,11 @@ Measure measure(int workload, int contender, long count, const std::string &path
   rusage usage{};
   wait4(child, &status, 0, &usage);
   Measure m;
-  m.seconds = got > 0 ? std::atof(text) : -1;
-  m.peak_mib = usage.ru_maxrss / 1024.0;
+  long peak_kib = 0;
+  if (got <= 0 || std::sscanf(text, "%lf %ld", &m.seconds, &peak_kib) < 1) m.seconds = -1;
+  // The kernel's figure for a child counts the pages it shared with this
+  // process when it was forked; the child's own high-water mark does not.
+  m.peak_mib = (peak_kib > 0 ? peak_kib : usage.ru_maxrss) / 1024.0;
   FILE *f = std::fopen(path.c_str(), "rb");
   if (f) {
     std::fseek(f, 0, SEEK_END);
@@ -814,7 +830,7 @@ int main(int argc, char **argv) {
     auto start = std::chrono::steady_clock::now();
     bool ran = run_one(workload, contender, std::atol(argv[4]), argv[5], argv[6]);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (ran) std::printf("%.9f\n", seconds);
+    if (ran) std::printf("%.9f %ld\n", seconds, own_peak_kib());
     return ran ? 0 : 1;
   }
   int rounds = 5;
