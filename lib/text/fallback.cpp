@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/memory.h"
+#include "text/shape_cache.h"
 #include "veldris.h"
 
 #ifdef VELDRIS_HAVE_FONTCONFIG
@@ -98,6 +99,7 @@ fonts::EmbeddedFont *searched_font(uint32_t c) {
 #endif
   if (font && f->font_count < Found::kFonts) {
     f->fonts[f->font_count++] = font;
+    shaping_changed();
   } else if (!font) {
     f->missed[f->missed_next] = c;
     f->missed_next = (f->missed_next + 1) % Found::kMissed;
@@ -113,6 +115,7 @@ using namespace veldris;
 extern "C" {
 
 int ps_font_fallback(const char *name, const char *fallback) {
+  shaping_changed();
   fonts::EmbeddedFont *font = fonts::find_embedded(name);
   if (!font) {
     ps_error = PS_ERR_ARGUMENT;
@@ -139,6 +142,7 @@ int ps_font_fallback(const char *name, const char *fallback) {
 }
 
 int ps_set_font_search(int flag) {
+  shaping_changed();
 #ifdef VELDRIS_HAVE_FONTCONFIG
   searching = flag != 0;
   if (Found *f = thread_found()) f->missed_count = f->missed_next = 0;

@@ -18,6 +18,7 @@
 #include "core/memory.h"
 #include "text/embedded_text.h"
 #include "text/fallback.h"
+#include "text/shape_cache.h"
 #include "text/utf8.h"
 #include "veldris.h"
 
@@ -109,6 +110,12 @@ bool ShapedText::add(const ShapedGlyph &glyph) {
 }
 
 ShapedText::ShapedText(fonts::EmbeddedFont &font, const char *text, std::size_t length) {
+  if (find_shaped(font, text, length, *this)) return;
+  shape(font, text, length);
+  keep_shaped(font, text, length, *this);
+}
+
+void ShapedText::shape(fonts::EmbeddedFont &font, const char *text, std::size_t length) {
   // The characters, controls left out: they show nothing.
   Room<uint32_t> chars(length);
   Room<CharInfo> info(length);
@@ -390,6 +397,9 @@ void ShapedText::set_item(fonts::EmbeddedFont &font, const uint32_t *chars, std:
 
 extern "C" {
 
-void ps_set_shaping(int flag) { veldris::shaping_off = !flag; }
+void ps_set_shaping(int flag) {
+  veldris::shaping_off = !flag;
+  veldris::shaping_changed();
+}
 
 }  // extern "C"

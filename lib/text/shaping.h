@@ -54,6 +54,10 @@ class ShapedText {
   void keep_places() { plain_ = false; }
 
  private:
+  friend bool find_shaped(const fonts::EmbeddedFont &, const char *, std::size_t, ShapedText &);
+  friend void keep_shaped(const fonts::EmbeddedFont &, const char *, std::size_t,
+                          const ShapedText &);
+  void shape(fonts::EmbeddedFont &font, const char *text, std::size_t length);
   bool add(const ShapedGlyph &glyph);
   void set_item(fonts::EmbeddedFont &font, const uint32_t *chars, std::size_t length,
                 std::size_t start, std::size_t end, int script, bool rtl);

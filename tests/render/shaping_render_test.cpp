@@ -376,6 +376,49 @@ TEST(ShapingRender, FallbackFonts) {
   EXPECT_EQ(page(thai).second, 6);  // the search is off again
 }
 
+// A text set again in one document is set as the settings are now: a
+// fallback named, then left out, and shaping turned off between its lines.
+TEST(ShapingRender, ATextSetAgainFollowsTheSettings) {
+  NEED_DEJAVU();
+  std::string why;
+  const char *deva = loaded(kDevanagari, why);
+  if (!deva) GTEST_SKIP() << why;
+  const char *font = ps_font_load(kDejaVu, 0);
+  const char *text = "Hello \xe0\xa4\xa8\xe0\xa4\xae\xe0\xa4\xb8\xe0\xa5\x8d\xe0\xa4\xa4\xe0\xa5\x87 AVATAR";
+  std::vector<long> replaced;
+  std::string document = test::whole_document(1, [&] {
+    ps_page_comment(nullptr);
+    ps_font(font, 14, 0);
+    auto line = [&](double y) {
+      long before = ps_replaced_chars();
+      ps_text(72, y, 'l', text);
+      replaced.push_back(ps_replaced_chars() - before);
+    };
+    line(700);
+    ps_font_fallback(font, deva);
+    line(680);
+    ps_set_shaping(0);
+    line(660);
+    ps_set_shaping(1);
+    ps_font_fallback(font, nullptr);
+    line(640);
+  });
+  ps_set_shaping(1);
+  EXPECT_EQ(replaced, (std::vector<long>{6, 0, 0, 6}));
+  std::vector<std::string> lines;
+  for (const std::string &l : test::split_lines(document))
+    if (l.find("mark {") != std::string::npos) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 4u) << document;
+  EXPECT_EQ(lines[0].find("Lohit"), std::string::npos);
+  EXPECT_NE(lines[1].find("/Lohit-Devanagari-E"), std::string::npos);
+  // Unshaped, the Latin run keeps its glyphs' own advances: "AV" is not
+  // kerned.
+  EXPECT_NE(lines[2], lines[1]);
+  EXPECT_EQ(lines[3].find("Lohit"), std::string::npos);
+  test::TempDir dir;
+  ASSERT_EQ(test::render_errors(saved(dir, "again.ps", document)), "");
+}
+
 // Paragraphs in a loaded font, shaped: justified lines end flush at the
 // right edge, right-aligned ones there too, and the words read back.
 TEST(ShapingRender, ParagraphsInALoadedFont) {
