@@ -77,7 +77,8 @@ struct Workload {
 
 // Opens the document on the file path, or on the block sink alone when
 // path is nullptr.
-void veldris_begin(const char *path, bool declare_scripts = false) {
+// first_page: begins the first page (W12 declares its text before it).
+void veldris_begin(const char *path, bool declare_scripts = false, bool first_page = true) {
   if (path) ps_set_output(path);
   ps_init(path ? 0 : 1, 1, "Benchmark", "veldris-bench", kDate, "bench", nullptr, nullptr, 0);
   if (declare_scripts) {
@@ -86,7 +87,7 @@ void veldris_begin(const char *path, bool declare_scripts = false) {
     ps_font("Helvetica", 12, 0);
     for (const char *line : kScriptLines) ps_declare_text(line);
   }
-  ps_page_comment(nullptr);
+  if (first_page) ps_page_comment(nullptr);
 }
 
 // W7's photograph, beside the workloads' files.
@@ -121,7 +122,7 @@ void veldris_run(int w, long n, const char *path) {
     ps_lp_set_compact(0);
     return;
   }
-  veldris_begin(path, w == 9);
+  veldris_begin(path, w == 9, w != 10);
   switch (w) {
     case 0:
       for (long i = 0; i < n; ++i) {
@@ -164,9 +165,15 @@ void veldris_run(int w, long n, const char *path) {
       }
       break;
     case 8:
-      // W2's lines shaped in an embedded font.
+    case 10:
+      // W2's lines shaped in an embedded font; W12 declares them before
+      // the first page, so that the set-up holds their glyphs.
       if (const char *font = ps_font_load(kDejaVu, 0)) {
         ps_font(font, 12, 0);
+        if (w == 10) {
+          ps_declare_text(kText);
+          ps_page_comment(nullptr);
+        }
         for (long i = 0; i < n; ++i) {
           if (i > 0 && i % 50 == 0) {
             ps_end_page();
@@ -857,11 +864,12 @@ int main(int argc, char **argv) {
       {"W9", "W4 in compact lines (ps_lp_set_compact)", 1000000 / scale},
       {"W10", "W2's lines shaped in DejaVu Sans, embedded (ps_text)", 100000 / scale},
       {"W11", "W5, its scripts declared before the first page", 200000 / scale},
+      {"W12", "W10, its text declared before the first page", 100000 / scale},
   };
-  // W5, W7, W9, W10 and W11 are VELDRIS's own: the other writers cannot
+  // W5, W7, W9, W10, W11 and W12 are VELDRIS's own: the other writers cannot
   // write the same document.  W8 has the plain emitter beside VELDRIS.  W6,
   // threads, is timed on its own (--threads, and after the table).
-  constexpr int kWorkloads = 10, kShared = 4;
+  constexpr int kWorkloads = 11, kShared = 4;
   auto plain = [&](int w) { return w < kShared || w == 6; };
   std::string dir_template = base + "/veldris-bench-XXXXXX";
   std::vector<char> dir(dir_template.begin(), dir_template.end());
@@ -880,7 +888,7 @@ int main(int argc, char **argv) {
   photo_path = std::string(dir.data()) + "/photo.jpg";
   bool photo = make_photo(photo_path);
   bool dejavu = ps_font_load(kDejaVu, 0) != nullptr;
-  if (!dejavu) std::printf("W10 is not run: no %s, or built without HarfBuzz\n", kDejaVu);
+  if (!dejavu) std::printf("W10 and W12 are not run: no %s, or built without HarfBuzz\n", kDejaVu);
 
   // Every digit as the plain formats give it, before anything is timed.
   std::vector<std::string> bytes_files;
@@ -921,10 +929,10 @@ int main(int argc, char **argv) {
   for (int r = 0; r < rounds; ++r)
     for (int w = 0; w < kWorkloads; ++w)
       for (int c : contenders)
-        // W5, W7, W9 and W10: VELDRIS's own rows and the floor; W8 the plain
-        // emitter too.
+        // W5, W7 and W9 to W12: VELDRIS's own rows and the floor; W8 the
+        // plain emitter too.
         if ((w < kShared || c <= 1 || c >= 5 || (w == 6 && c == 2)) && (w != 5 || photo) &&
-            (w != 8 || dejavu))
+            ((w != 8 && w != 10) || dejavu))
           results[w][c].push_back(measure(w, c, workloads[w].count, path, bytes_files[w]));
 
   // The medians, as asked; and, since this kind of machine runs the same
@@ -969,7 +977,13 @@ int main(int argc, char **argv) {
   std::printf("W9 / W4, VELDRIS, per line: %.2f; bytes: %.2f\n", per_line[7] / per_line[3],
               static_cast<double>(read_all(bytes_files[7].c_str()).size()) /
                   static_cast<double>(read_all(bytes_files[3].c_str()).size()));
-  if (dejavu) std::printf("W10 per line / W2 per line: %.2f\n", per_line[8] / per_line[1]);
+  if (dejavu) {
+    std::printf("W10 per line / W2 per line: %.2f\n", per_line[8] / per_line[1]);
+    std::printf("W12 per line / W2 per line: %.2f; bytes / W10's: %.2f\n",
+                per_line[10] / per_line[1],
+                static_cast<double>(read_all(bytes_files[10].c_str()).size()) /
+                    static_cast<double>(read_all(bytes_files[8].c_str()).size()));
+  }
   report_cjk(1000 / scale, rounds, path);
 
   // Four times W1's lines: a thread's document takes a quarter of a second

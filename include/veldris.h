@@ -874,7 +874,9 @@ VELDRIS_API long ps_replaced_chars(void);
  * of each script it will use is enough), writing only the definitions its
  * characters need.  Called before the first page, it puts them in the
  * document's set-up, which every page keeps, so that pages do not repeat
- * them; later, on the current page.  Returns 1, or 0 when nothing could
+ * them; later, on the current page.  In a loaded font, the definition is
+ * one subset of the text's glyphs (declare every text the document will
+ * show in it, in one call): pages define nothing for those glyphs.  Returns 1, or 0 when nothing could
  * be written: no document (PS_ERR_NOT_OPEN), a NULL text (PS_ERR_ARGUMENT),
  * an output that refused it (PS_ERR_WRITE), or no memory. */
 VELDRIS_API int ps_declare_text(const char *text);

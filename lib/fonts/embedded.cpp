@@ -48,6 +48,8 @@ void destroy(EmbeddedFont *font) {
   mem_free(font->glyphs);
   mem_free(font->chars);
   mem_free(font->used);
+  mem_free(font->setup_glyphs);
+  mem_free(font->setup_chars);
   font->~EmbeddedFont();
   mem_free(font);
 }
@@ -357,7 +359,26 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
     font.serial = 0;
     font.written_key.clear();
   }
-  if (font.count && (!same_document || !page_has(font.instance.c_str()))) {
+  // The set-up's instance stands on every page of its document.
+  bool setup = same_document && font.setup_document == document_number() &&
+               font.setup_instance.size();
+  bool lost = !same_document || (!page_has(font.instance.c_str()) &&
+                                 !(setup && !std::strcmp(font.instance.c_str(), font.setup_instance.c_str())));
+  if (lost && setup && make_room(font, font.setup_count)) {
+    keep_glyphs(font, [](std::size_t) { return false; });
+    for (std::size_t i = 0; i < font.setup_count; ++i) {
+      unsigned g = font.setup_glyphs[i];
+      font.glyphs[i] = g;
+      font.chars[i] = font.setup_chars[i];
+      font.used[i] = false;
+      if (!font.code_of[g]) font.code_of[g] = static_cast<uint16_t>(i + 1);
+    }
+    font.count = font.setup_count;
+    font.instance.clear();
+    font.instance.append(font.setup_instance.c_str());
+    font.code_bytes = font.setup_code_bytes;
+    font.page_instances = 0;
+  } else if (font.count && lost) {
     keep_glyphs(font, [&](std::size_t i) { return same_document && font.used[i]; });
     for (std::size_t i = 0; i < font.count; ++i) font.used[i] = false;
     font.instance.clear();
@@ -468,6 +489,31 @@ bool put_glyph_codes(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   }
   literal.push('>');
   return selection.ok() && literal.ok();
+}
+
+bool keep_instance_for_pages(EmbeddedFont &font) {
+  if (page_begun() || ps_state.loop_depth > 0 || resources_save_level() > 0 ||
+      !font.instance.size() || font.document != document_number())
+    return true;
+  font.setup_instance.clear();
+  font.setup_count = 0;
+  font.setup_document = 0;
+  std::size_t n = font.count ? font.count : 1;
+  void *glyphs = mem_realloc(font.setup_glyphs, n * sizeof *font.setup_glyphs);
+  if (glyphs) font.setup_glyphs = static_cast<unsigned *>(glyphs);
+  void *chars = glyphs ? mem_realloc(font.setup_chars, n * sizeof *font.setup_chars) : nullptr;
+  if (chars) font.setup_chars = static_cast<uint32_t *>(chars);
+  font.setup_instance.append(font.instance.c_str());
+  if (!glyphs || !chars || !font.setup_instance.ok()) {
+    font.setup_instance.clear();
+    return false;
+  }
+  std::memcpy(font.setup_glyphs, font.glyphs, font.count * sizeof *font.glyphs);
+  std::memcpy(font.setup_chars, font.chars, font.count * sizeof *font.chars);
+  font.setup_count = font.count;
+  font.setup_code_bytes = font.code_bytes;
+  font.setup_document = document_number();
+  return true;
 }
 
 bool usable_in_document(const EmbeddedFont &font) {

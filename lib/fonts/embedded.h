@@ -7,8 +7,9 @@
 // shown in instances of the font, each a subset of the glyphs the page has
 // shown in it so far (a Type 42 font, a CID-keyed one past 255 glyphs, a
 // font set of CFF outlines for an OpenType font of them), defined on the
-// page before the text that first needs it.  A page so carries every
-// definition it uses, and prints alone.
+// page before the text that first needs it, or once in the document's
+// set-up for the texts declared before the first page.  A page so carries
+// or reaches every definition it uses, and prints alone.
 #pragma once
 
 #include <cstddef>
@@ -53,6 +54,17 @@ struct EmbeddedFont {
   // shows no new glyph) writes these bytes again rather than making the
   // same subset anew.
   Buffer written_key, written_name, written_definition;
+  // The instance the document's set-up defines (the texts declared before
+  // the first page), which every page of that document has: its name
+  // (empty when none), its glyphs with their characters and its codes'
+  // bytes.  A page begins with it in place of the glyphs of the page
+  // before.
+  Buffer setup_instance;
+  unsigned *setup_glyphs;
+  uint32_t *setup_chars;
+  std::size_t setup_count;
+  int setup_code_bytes;
+  unsigned long setup_document;
   unsigned serial;    // instances made, for names unique in a document
   unsigned long document;  // the document of the instance
   // The fonts that show, in this order, the characters this one lacks.
@@ -126,6 +138,13 @@ bool put_cid_font(Buffer &out, const EmbeddedFont &font, const char *name,
 // unchanged, as for put_type42.
 bool put_cff(Buffer &out, const EmbeddedFont &font, const char *name, const unsigned *glyphs,
              const uint32_t *chars, std::size_t count, bool hinting);
+
+// Makes the font's latest instance the one the document's set-up defines,
+// when the document is in its set-up (before the first page, outside every
+// save and loop): the pages then begin with it, defining nothing for the
+// glyphs it holds.  False when there was no memory to record it; the pages
+// then define their own instances, as without it.
+bool keep_instance_for_pages(EmbeddedFont &font);
 
 // Whether a text in the font can be written into the current document:
 // fonts of CFF outlines need a Level 3 document.  Sets ps_error to

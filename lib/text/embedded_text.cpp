@@ -265,6 +265,19 @@ int write_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size_t
   return write_shaped_text(font, shaped, how);
 }
 
+int declare_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size_t length) {
+  ShapedText shaped(font, text, length);
+  if (!shaped.ok()) return 0;
+  if (owed_page_setup && ps_state.is_open == 1) write_owed_page_setup();
+  Room<uint32_t> codes(shaped.size());
+  Instances instances;
+  if (!codes.data || !choose_instances(shaped, instances, codes.data)) return 0;
+  bool kept = true;
+  for (int k = 0; k < instances.count; ++k)
+    kept = fonts::keep_instance_for_pages(*instances.fonts[k]) && kept;
+  return kept;
+}
+
 int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const Placement &how) {
   if (!shaped.ok()) return 0;
   // The instances are selected with the latest matrix as written now:

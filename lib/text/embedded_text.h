@@ -40,6 +40,11 @@ struct Placement {
 int write_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size_t length,
                         const Placement &how);
 
+// Defines the instances that show the text, writing no text: before the
+// first page, in the document's set-up, where every page has them.
+// Returns 0 when they could not be built or recorded.
+int declare_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size_t length);
+
 // The same for a text already set.
 class ShapedText;
 int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const Placement &how);

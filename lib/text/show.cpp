@@ -44,12 +44,15 @@ int ps_declare_text(const char *text) {
     return 0;
   }
   std::size_t length = std::strlen(text);
-  // A loaded font's texts, and texts written as they stand, need nothing.
-  if (current_embedded_font() || !maps_text(text, length)) return 1;
+  fonts::EmbeddedFont *loaded = current_embedded_font();
+  // Texts written as they stand need nothing.
+  if (!loaded && !maps_text(text, length)) return 1;
   // A definition the output refused fails the call, as a text's would.
   int16_t before = ps_error;
   ps_error = PS_OK;
-  if (!define_for_text(text, length) || ps_error != PS_OK) return 0;
+  if (!(loaded ? declare_embedded_text(*loaded, text, length) : define_for_text(text, length)) ||
+      ps_error != PS_OK)
+    return 0;
   ps_error = before;
   return 1;
 }

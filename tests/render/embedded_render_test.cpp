@@ -205,6 +205,70 @@ TEST(EmbeddedRender, EachPagePrintsAlone) {
   test::expect_three_pages_print_alone(path, dir);
 }
 
+// A text declared before the first page defines its glyphs once, in the
+// set-up: pages that show only those define nothing, a page that shows
+// more defines its own instance, and each still prints alone.  Declared on
+// a page, the text defines its instance there; the next document begins
+// without the set-up's.
+TEST(EmbeddedRender, DeclaredTextsAreDefinedOnceInTheSetUp) {
+  NEED_DEJAVU();
+  const char *font = ps_font_load(kDejaVu, 0);
+  enum Declared { kNot, kBeforeThePages, kOnThePage };
+  auto write = [&](Declared declared) {
+    return test::whole_document(1, [&] {
+      ps_font(font, 14, 0);
+      std::string both = std::string(kTexts[0]) + kTexts[2];
+      if (declared == kBeforeThePages) EXPECT_EQ(ps_declare_text(both.c_str()), 1);
+      for (int page = 0; page < 3; ++page) {
+        ps_page_comment(nullptr);
+        ps_font(font, 14, 0);
+        if (declared == kOnThePage && page == 0) EXPECT_EQ(ps_declare_text(both.c_str()), 1);
+        ps_text(72, 700, 'l', kTexts[page == 1 ? 2 : 0]);
+        if (page == 2) ps_text(72, 650, 'l', kTexts[3]);  // letters the set-up lacks
+        if (page < 2) ps_end_page();
+      }
+    });
+  };
+  // The instances defined before the first page, then on each page.
+  auto instances = [](const std::string &document) {
+    std::vector<int> counts(1, 0);
+    std::size_t next_page = document.find("%%Page:");
+    for (std::size_t at = document.find("font DejaVuSans-E"); at != std::string::npos;
+         at = document.find("font DejaVuSans-E", at + 1)) {
+      while (next_page < at) {
+        counts.push_back(0);
+        next_page = document.find("%%Page:", next_page + 1);
+      }
+      ++counts.back();
+    }
+    counts.resize(4);
+    return counts;
+  };
+  std::string declared = write(kBeforeThePages);
+  EXPECT_EQ(instances(declared), (std::vector<int>{1, 0, 0, 1}));
+  std::string on_page = write(kOnThePage);
+  EXPECT_EQ(instances(on_page)[0], 0);
+  EXPECT_EQ(instances(on_page)[2], 1);
+  std::string plain = write(kNot);
+  EXPECT_EQ(instances(plain)[0], 0);
+  EXPECT_GE(instances(plain)[1], 1);
+  EXPECT_LT(declared.size(), plain.size());
+  test::TempDir dir;
+  std::string path = saved(dir, "declared.ps", declared);
+  EXPECT_EQ(test::read_back(path), test::read_back(saved(dir, "plain.ps", plain)));
+  test::expect_three_pages_print_alone(path, dir);
+  // Whatever memory refuses, the pages still print.
+  test::expect_prints_with_each_allocation_refused([&] {
+    return test::whole_document(1, [&] {
+      ps_font(font, 14, 0);
+      ps_declare_text("Zwölf Boxkämpfer");
+      ps_page_comment(nullptr);
+      ps_font(font, 14, 0);
+      ps_text(72, 700, 'l', "Boxkämpfer");
+    });
+  });
+}
+
 // A page of 50 distinct glyphs carries less than 5% of the font file; the
 // output is 7-bit and uses no operator beyond Level 2.
 TEST(EmbeddedRender, SubsetSizeAndLevel) {
