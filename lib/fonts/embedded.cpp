@@ -478,17 +478,11 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
 }
 
 bool put_glyph_codes(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
-                     std::size_t count, Buffer &selection, Buffer &literal) {
+                     std::size_t count, Buffer &selection, uint32_t *codes, int &digits) {
   if (!choose_instance(font, glyphs, chars, count, selection)) return false;
-  static const char kHex[] = "0123456789ABCDEF";
-  literal.push('<');
-  for (std::size_t i = 0; i < count; ++i) {
-    unsigned code = code_for(font, glyphs[i] & 0xFFFF, chars[i]);
-    for (int shift = 8 * font.code_bytes - 4; shift >= 0; shift -= 4)
-      literal.push(kHex[code >> shift & 15]);
-  }
-  literal.push('>');
-  return selection.ok() && literal.ok();
+  for (std::size_t i = 0; i < count; ++i) codes[i] = code_for(font, glyphs[i] & 0xFFFF, chars[i]);
+  digits = 2 * font.code_bytes;
+  return selection.ok();
 }
 
 bool keep_instance_for_pages(EmbeddedFont &font) {

@@ -101,14 +101,14 @@ constexpr std::size_t kSimpleCodes = 255;
 // Puts the selection of the page's instance of font that shows
 // glyphs[0..count) (each with the character it reads back as: a value of
 // text_value for several; a glyph shown for different texts has a code for
-// each), "/name-E3", in
-// selection and the glyphs' codes in it as a hex literal, "<0102...>", in
-// literal, first defining the instance on the page when the page lacks
-// it.  The codes are one or two bytes each, as the instance has them; this
-// is the one place that knows.  False when the text cannot be written
-// (memory, a subset that fails); nothing is written then.
+// each), "/name-E3", in selection, and the glyphs' codes in it in codes,
+// first defining the instance on the page when the page lacks it.  The
+// codes are one or two bytes each, as the instance has them: digits is
+// set to their hexadecimal digits, and this is the one place that knows.
+// False when the text cannot be written (memory, a subset that fails);
+// nothing is written then.
 bool put_glyph_codes(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
-                     std::size_t count, Buffer &selection, Buffer &literal);
+                     std::size_t count, Buffer &selection, uint32_t *codes, int &digits);
 
 // The instance of the font that shows glyphs[0..count), defined on the
 // page before this: its name goes to name ("/name-E3").  False, nothing

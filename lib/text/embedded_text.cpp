@@ -36,8 +36,8 @@ struct Instances {
 bool choose_instances(const ShapedText &shaped, Instances &instances, uint32_t *codes) {
   std::size_t n = shaped.size();
   Room<unsigned> glyphs(n);
-  Room<uint32_t> texts(n);
-  if (!glyphs.data || !texts.data) return false;
+  Room<uint32_t> texts(n), font_codes(n);
+  if (!glyphs.data || !texts.data || !font_codes.data) return false;
   const ShapedGlyph *all = shaped.begin();
   for (std::size_t i = 0; i < n; ++i) {
     fonts::EmbeddedFont *font = all[i].font;
@@ -52,27 +52,13 @@ bool choose_instances(const ShapedText &shaped, Instances &instances, uint32_t *
         glyphs.data[count] = all[j].glyph;
         texts.data[count++] = fonts::text_value(all[j].text);
       }
-    // The instance's codes as its own writer puts them, one or two bytes
-    // each, taken apart glyph by glyph.
-    Line literal;
     if (!fonts::put_glyph_codes(*font, glyphs.data, texts.data, count, *instances.names,
-                                *literal))
+                                font_codes.data, instances.digits[k]))
       return false;
     instances.start[k + 1] = instances.names->size();
-    int digits = static_cast<int>((literal->size() - 2) / count);
-    instances.digits[k] = digits;
-    const char *hex = literal->c_str() + 1;
     count = 0;
     for (std::size_t j = i; j < n; ++j)
-      if (all[j].font == font) {
-        uint32_t code = 0;
-        for (int d = 0; d < digits; ++d) {
-          char c = hex[count * digits + d];
-          code = code << 4 | static_cast<uint32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
-        }
-        codes[j] = code;
-        ++count;
-      }
+      if (all[j].font == font) codes[j] = font_codes.data[count++];
   }
   return true;
 }
@@ -151,7 +137,7 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
                  const Placement &how) {
   constexpr int kDecimals = 5;
   constexpr double kScale = 1e5;
-  auto round = [](double v) { return std::round(v * kScale) / kScale; };
+  auto round = [](double v) { return v == 0 ? v : std::round(v * kScale) / kScale; };
   auto number = [&](Buffer &out, double v) {
     put_number(out, v == 0 ? 0 : v, kDecimals);
     out.push(' ');
@@ -186,15 +172,16 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
   // goes.
   const ShapedGlyph *g = shaped.begin();
   std::size_t n = shaped.size();
-  Room<double> pen(2 * n + 2), origin(2 * n + 2);
-  if (!pen.data || !origin.data) return 0;
+  Room<double> pen(2 * n + 2), origin(2 * n + 2), places(2 * n);
+  if (!pen.data || !origin.data || !places.data) return 0;
   double pen_x = 0, pen_y = 0;
   for (std::size_t i = 0; i <= n; ++i) {
     pen.data[2 * i] = round(pen_x);
     pen.data[2 * i + 1] = round(pen_y);
     if (i == n) break;
-    origin.data[2 * i] = round(pen_x + g[i].x_offset);
-    origin.data[2 * i + 1] = round(pen_y + g[i].y_offset);
+    // Most glyphs sit on the pen: its place rounded once.
+    origin.data[2 * i] = g[i].x_offset ? round(pen_x + g[i].x_offset) : pen.data[2 * i];
+    origin.data[2 * i + 1] = g[i].y_offset ? round(pen_y + g[i].y_offset) : pen.data[2 * i + 1];
     pen_x += g[i].x_advance;
     pen_y += g[i].y_advance;
   }
@@ -234,10 +221,20 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
         if (next(i, 1) != origin.data[2 * i + 1]) vertical = true;
       put_codes(*line, codes + start, end - start, digits_of(instances, g[start].font));
       line->push('[');
+      // The places formatted together, each as number() gives it.
+      std::size_t count = 0;
+      bool all_writable = true;
+      auto place = [&](double v) {
+        all_writable &= writable(v);
+        places.data[count++] = v == 0 ? 0 : v;
+      };
       for (std::size_t i = start; i < end; ++i) {
-        number(*line, next(i, 0) - origin.data[2 * i]);
-        if (vertical) number(*line, next(i, 1) - origin.data[2 * i + 1]);
+        place(next(i, 0) - origin.data[2 * i]);
+        if (vertical) place(next(i, 1) - origin.data[2 * i + 1]);
       }
+      if (!all_writable) line->refuse();
+      else if (char *at = line->room(count * (number_room(kDecimals) + 1)))
+        line->commit(static_cast<std::size_t>(put_numbers(at, places.data, count, kDecimals) - at));
       line->truncate(line->size() - 1);
       line->append(vertical ? "] xyshow " : "] xshow ");
       current_x = pen.data[2 * end], current_y = pen.data[2 * end + 1];
@@ -253,10 +250,16 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
 
 void put_codes(Buffer &out, const uint32_t *codes, std::size_t count, int digits) {
   static const char kHex[] = "0123456789ABCDEF";
-  out.push('<');
+  std::size_t length = count * static_cast<std::size_t>(digits) + 3;
+  char *at = out.room(length);
+  if (!at) return;
+  char *p = at;
+  *p++ = '<';
   for (std::size_t i = 0; i < count; ++i)
-    for (int shift = 4 * digits - 4; shift >= 0; shift -= 4) out.push(kHex[codes[i] >> shift & 15]);
-  out.append("> ");
+    for (int shift = 4 * digits - 4; shift >= 0; shift -= 4) *p++ = kHex[codes[i] >> shift & 15];
+  *p++ = '>';
+  *p++ = ' ';
+  out.commit(length);
 }
 
 int write_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size_t length,

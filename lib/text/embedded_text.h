@@ -51,7 +51,7 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
 
 // The codes of count glyphs of an instance as a string literal,
 // "<0102...> ", each of digits hexadecimal digits as the instance's writer
-// (fonts::put_glyph_codes) gave them.
+// (fonts::put_glyph_codes) gives them.
 void put_codes(Buffer &out, const uint32_t *codes, std::size_t count, int digits);
 
 // Characters that show nothing when the font has no glyph for them:
