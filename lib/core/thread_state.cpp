@@ -50,12 +50,10 @@ struct ThreadEnd {
   ThreadEnd &operator=(const ThreadEnd &) = delete;
   ~ThreadEnd() { release_thread_state(); }
 };
+thread_local ThreadEnd end;
 
 }  // namespace
 
-void keep_until_thread_end() {
-  static thread_local ThreadEnd end;
-  (void)end;
-}
+void keep_until_thread_end() { (void)&end; }
 
 }  // namespace veldris

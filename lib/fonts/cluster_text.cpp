@@ -23,10 +23,9 @@ struct Table {
   ~Table() { mem_free(texts); }
 };
 
-Table &table() {
-  static thread_local Table kept;
-  return kept;
-}
+thread_local Table kept;
+
+Table &table() { return kept; }
 
 }  // namespace
 

@@ -32,10 +32,12 @@ namespace {
 
 VELDRIS_THREAD_LOCAL EmbeddedFont *loaded = nullptr;
 
-// Gives the thread's fonts back at its end.
+// Gives the thread's fonts back at its end: armed by the first font the
+// thread loads.
 struct Release {
   ~Release() { unload_fonts(); }
 };
+thread_local Release release;
 
 #ifdef VELDRIS_HAVE_HARFBUZZ
 hb_face_t *face_of(const EmbeddedFont &font) { return static_cast<hb_face_t *>(font.face); }
@@ -183,8 +185,7 @@ const char *load(const char *path, int index) {
     ps_error = PS_ERR_FONT_UNREADABLE;
     return nullptr;
   }
-  static thread_local Release release;
-  (void)release;
+  (void)&release;
   font->next = loaded;
   loaded = font;
   fonts_loaded = true;

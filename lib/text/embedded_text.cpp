@@ -10,8 +10,10 @@
 #include "core/emitter.h"
 #include "core/memory.h"
 #include "core/number_format.h"
+#include "core/page_resources.h"
 #include "core/page_setup.h"
 #include "text/fonts.h"
+#include "text/shape_cache.h"
 #include "text/shaping.h"
 #include "veldris.h"
 
@@ -134,7 +136,7 @@ int write_plain(const ShapedText &shaped, Instances &instances, const uint32_t *
 // place is rounded where it lies on the line, not advance by advance, so
 // that the roundings do not add up along it.
 int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t *codes,
-                 const Placement &how) {
+                 const Placement &how, const Buffer *again, Buffer *keep) {
   constexpr int kDecimals = 5;
   constexpr double kScale = 1e5;
   auto round = [](double v) { return v == 0 ? v : std::round(v * kScale) / kScale; };
@@ -165,6 +167,13 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
       line->append(" 0 rmoveto ");
     }
   }
+  // The rest of the line (the glyphs, their places and the end) is that of
+  // the line written before, when the caller found one.
+  if (again) {
+    line->append(again->data(), again->size());
+    return emit_line(*line);
+  }
+  std::size_t rest = line->size();
   line->append(kGuard);
   put_current_matrix(*line);
   line->append(" concat ");
@@ -243,7 +252,38 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
   }
   line->truncate(line->size() - 1);
   line->append(kGuardEnd).append(how.op ? " setmatrix setfont" : " gr");
+  if (keep && line->ok()) keep->append(line->c_str() + rest, line->size() - rest);
   return emit_line(*line);
+}
+
+// A text shown again on the same page (a listing's repeated line, a
+// table's heads) writes the line it wrote before from its glyphs on, after
+// a place of its own.  Shaping, the selection of the instances and the
+// places for xshow come out the same when the text is the same shaping
+// (ShapedText::kept_as), the page has lost nothing since (no new page, no
+// restore, the same document), each of the text's fonts still has the same
+// latest instance, and the matrix and the precision it is written at are
+// the same.
+// Whether the fonts' latest instances are those named in names.
+bool same_instances(const WrittenLine &w) {
+  const char *at = w.names.c_str();
+  for (int k = 0; k < w.font_count; ++k) {
+    const fonts::EmbeddedFont &f = *w.fonts[k];
+    std::size_t length = f.instance.size();
+    if (*at != '/' || f.document != document_number() ||
+        std::strncmp(at + 1, f.instance.c_str(), length) || (at[1 + length] != '/' && at[1 + length]))
+      return false;
+    at += 1 + length;
+  }
+  return *at == '\0';
+}
+
+bool same_setting(const WrittenLine &w, const ShapedText &shaped, const Placement &how) {
+  return w.shaping == shaped.kept_as() && w.document == document_number() &&
+         w.version == page_resources_version() && w.precision == ps_state.precision &&
+         !std::memcmp(w.matrix, current_font_matrix(), sizeof w.matrix) &&
+         (w.op == how.op || (w.op && how.op && !std::strcmp(w.op, how.op))) &&
+         w.charpath == how.charpath;
 }
 
 }  // namespace
@@ -292,10 +332,46 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
   // A page the library broke itself begins with its set-up, and with it a
   // new record of what the page has: the set-up comes first.
   if (owed_page_setup && ps_state.is_open == 1) write_owed_page_setup();
+  // Inside a repeat loop every use defines again what it needs: nothing
+  // is taken from before.
+  WrittenLine *kept = shaped.size() && !shaped.plain() && ps_state.loop_depth == 0
+                          ? written_line(shaped)
+                          : nullptr;
+  if (kept) {
+    const WrittenLine &w = *kept;
+    if (same_setting(w, shaped, how) && same_instances(w)) {
+      Instances none;
+      int written = write_shaped(shaped, none, nullptr, how, &w.rest, nullptr);
+      if (written) count_replaced(shaped.replaced());
+      return written;
+    }
+  }
   Room<uint32_t> codes(shaped.size());
   Instances instances;
   if (!codes.data || !choose_instances(shaped, instances, codes.data) || !instances.names->ok())
     return 0;
+  if (kept && instances.count <= 4) {
+    // Kept for the next line of the same text, when memory allows.
+    WrittenLine &w = *kept;
+    w.shaping = 0;
+    w.rest.clear();
+    w.names.clear();
+    int written = write_shaped(shaped, instances, codes.data, how, nullptr, &w.rest);
+    w.names.append(instances.names->c_str());
+    if (w.rest.ok() && w.names.ok() && w.rest.size()) {
+      w.shaping = shaped.kept_as();
+      w.document = document_number();
+      w.version = page_resources_version();
+      w.precision = ps_state.precision;
+      std::memcpy(w.matrix, current_font_matrix(), sizeof w.matrix);
+      w.op = how.op;
+      w.charpath = how.charpath;
+      w.font_count = instances.count;
+      for (int k = 0; k < instances.count; ++k) w.fonts[k] = instances.fonts[k];
+    }
+    if (written) count_replaced(shaped.replaced());
+    return written;
+  }
   // A text that shows nothing still selects the font's instance.
   if (!instances.count) {
     if (!fonts::usable_in_document(font) ||
@@ -306,7 +382,7 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
     instances.start[1] = instances.names->size();
   }
   int written = shaped.plain() ? write_plain(shaped, instances, codes.data, how)
-                               : write_shaped(shaped, instances, codes.data, how);
+                               : write_shaped(shaped, instances, codes.data, how, nullptr, nullptr);
   if (written) count_replaced(shaped.replaced());
   return written;
 }

@@ -36,8 +36,9 @@ struct FoundHolder {
 };
 
 // The thread's record, or nullptr when no memory is left for it.
+thread_local FoundHolder holder;
+
 Found *thread_found() {
-  static thread_local FoundHolder holder;
   if (!holder.found) {
     holder.found = static_cast<Found *>(mem_alloc(sizeof(Found)));
     if (holder.found) std::memset(holder.found, 0, sizeof(Found));

@@ -1,6 +1,7 @@
 // The thread's latest shaped texts.  A text and its glyphs are kept in a
 // slot chosen by a hash of the font and the text, the slot's text replaced
-// by the next one that falls on it.  What is kept is found again only in
+// by the next one that falls on it, and with them the latest line written
+// of it.  What is kept is found again only in
 // the document that shaped it, so that a document is written the same
 // whatever came before it, and only while nothing that shaping depends on
 // has changed.
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "core/memory.h"
 #include "core/page_resources.h"
@@ -25,12 +27,16 @@ struct Kept {
   double width;
   long replaced;
   bool plain;
+  unsigned long long serial;  // the shaping's number (ShapedText::kept_as)
   void *block;  // the glyphs, then the text
+  WrittenLine *line;  // made when a line of the text is first kept
 };
 
 struct Slots {
   static constexpr std::size_t kCount = 64;
   Kept kept[kCount];
+  unsigned generation;          // what shaping depends on, changed
+  unsigned long long shapings;  // made so far
 };
 
 // Held on the heap, reached through the thread's one pointer: the
@@ -39,35 +45,49 @@ struct SlotsHolder {
   Slots *slots = nullptr;
   ~SlotsHolder() {
     if (!slots) return;
-    for (Kept &k : slots->kept) mem_free(k.block);
+    for (Kept &k : slots->kept) {
+      mem_free(k.block);
+      if (k.line) k.line->~WrittenLine(), mem_free(k.line);
+    }
     mem_free(slots);
   }
 };
 
-VELDRIS_THREAD_LOCAL unsigned generation = 0;
-
 // Longer texts are seldom set twice, and would hold much memory.
 constexpr std::size_t kLongest = 1024;
 
+thread_local SlotsHolder kept;
+
+SlotsHolder &holder() { return kept; }
+
 Slots *thread_slots() {
-  static thread_local SlotsHolder holder;
-  if (!holder.slots) {
-    holder.slots = static_cast<Slots *>(mem_alloc(sizeof(Slots)));
-    if (holder.slots) std::memset(static_cast<void *>(holder.slots), 0, sizeof(Slots));
+  SlotsHolder &h = holder();
+  if (!h.slots) {
+    h.slots = static_cast<Slots *>(mem_alloc(sizeof(Slots)));
+    if (h.slots) std::memset(static_cast<void *>(h.slots), 0, sizeof(Slots));
   }
-  return holder.slots;
+  return h.slots;
 }
 
-// FNV-1a over the font's address and the text.
+// A hash of the font's address and the text, eight bytes a step.
 std::size_t slot_of(const fonts::EmbeddedFont &font, const char *text, std::size_t length) {
-  uint64_t hash = 14695981039346656037ull;
-  auto add = [&](unsigned char byte) {
-    hash ^= byte;
-    hash *= 1099511628211ull;
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  uint64_t hash = reinterpret_cast<uintptr_t>(&font) * kMultiplier ^ length;
+  auto mix = [&](uint64_t word) {
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
   };
-  uintptr_t address = reinterpret_cast<uintptr_t>(&font);
-  for (std::size_t i = 0; i < sizeof address; ++i) add(static_cast<unsigned char>(address >> 8 * i));
-  for (std::size_t i = 0; i < length; ++i) add(static_cast<unsigned char>(text[i]));
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    mix(word);
+  }
+  if (i < length) {
+    uint64_t word = 0;
+    std::memcpy(&word, text + i, length - i);
+    mix(word);
+  }
   return static_cast<std::size_t>(hash ^ hash >> 32) % Slots::kCount;
 }
 
@@ -84,7 +104,7 @@ bool find_shaped(const fonts::EmbeddedFont &font, const char *text, std::size_t 
   if (!slots) return false;
   const Kept &k = slots->kept[slot_of(font, text, length)];
   if (!k.block || k.font != &font || k.length != length || k.document != document_number() ||
-      k.generation != generation || k.shaped != shaping_on() ||
+      k.generation != slots->generation || k.shaped != shaping_on() ||
       std::memcmp(text_of(k), text, length))
     return false;
   void *glyphs = mem_alloc(k.count ? k.count * sizeof(ShapedGlyph) : 1);
@@ -96,12 +116,13 @@ bool find_shaped(const fonts::EmbeddedFont &font, const char *text, std::size_t 
   shaped.width_ = k.width;
   shaped.replaced_ = k.replaced;
   shaped.plain_ = k.plain;
+  shaped.kept_as_ = k.serial;
   shaped.ok_ = true;
   return true;
 }
 
 void keep_shaped(const fonts::EmbeddedFont &font, const char *text, std::size_t length,
-                 const ShapedText &shaped) {
+                 ShapedText &shaped) {
   if (!shaped.ok_ || length > kLongest) return;
   Slots *slots = thread_slots();
   if (!slots) return;
@@ -116,10 +137,27 @@ void keep_shaped(const fonts::EmbeddedFont &font, const char *text, std::size_t 
   }
   if (glyph_bytes) std::memcpy(block, shaped.glyphs_, glyph_bytes);
   std::memcpy(static_cast<char *>(block) + glyph_bytes, text, length);
-  k = {&font, document_number(), generation, shaping_on(), length, shaped.count_,
-       shaped.width_, shaped.replaced_, shaped.plain_, block};
+  std::size_t slot = static_cast<std::size_t>(&k - slots->kept);
+  WrittenLine *line = k.line;
+  if (line) line->shaping = 0;  // of the text the slot held
+  k = {&font, document_number(), slots->generation, shaping_on(), length, shaped.count_,
+       shaped.width_, shaped.replaced_, shaped.plain_, ++slots->shapings * Slots::kCount + slot,
+       block, line};
+  shaped.kept_as_ = k.serial;
 }
 
-void shaping_changed() { ++generation; }
+WrittenLine *written_line(const ShapedText &shaped) {
+  Slots *slots = holder().slots;
+  if (!slots || !shaped.kept_as()) return nullptr;
+  Kept &k = slots->kept[shaped.kept_as() % Slots::kCount];
+  if (k.serial != shaped.kept_as()) return nullptr;
+  if (!k.line)
+    if (void *block = mem_alloc(sizeof(WrittenLine))) k.line = new (block) WrittenLine();
+  return k.line;
+}
+
+void shaping_changed() {
+  if (Slots *slots = holder().slots) ++slots->generation;
+}
 
 }  // namespace veldris

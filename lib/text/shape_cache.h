@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "core/buffer.h"
 #include "text/shaping.h"
 
 namespace veldris {
@@ -14,9 +15,32 @@ namespace veldris {
 bool find_shaped(const fonts::EmbeddedFont &font, const char *text, std::size_t length,
                  ShapedText &shaped);
 
-// Keeps shaped, the text just shaped in font, when memory allows.
+// Keeps shaped, the text just shaped in font, when memory allows, and
+// numbers it (ShapedText::kept_as).
 void keep_shaped(const fonts::EmbeddedFont &font, const char *text, std::size_t length,
-                 const ShapedText &shaped);
+                 ShapedText &shaped);
+
+// The latest line written of a shaped text, kept with its shaping so that
+// the next line of the same text can write its bytes again (see
+// embedded_text.cpp, which alone fills and reads it).  shaping is the
+// shaping the line is of: 0 when it holds none.
+struct WrittenLine {
+  unsigned long long shaping = 0;
+  unsigned long document;
+  unsigned version;  // of the page's record, as page_resources_version()
+  int precision;
+  double matrix[6];
+  const char *op;
+  bool charpath;
+  int font_count;
+  fonts::EmbeddedFont *fonts[4];
+  Buffer names;  // "/name-E3/name-E1", as the fonts' instances were then
+  Buffer rest;   // the line from its glyphs on
+};
+
+// The record kept with the shaping that shaped is a copy of; nullptr when
+// that shaping is no longer kept, or without memory.
+WrittenLine *written_line(const ShapedText &shaped);
 
 // What a text's shaping depends on beyond the font and the text changed: a
 // font loaded, a fallback named, the search or the shaping turned on or

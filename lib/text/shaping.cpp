@@ -56,8 +56,9 @@ struct ThreadBuffer {
   ~ThreadBuffer() { hb_buffer_destroy(buffer); }
 };
 
+thread_local ThreadBuffer kept;
+
 hb_buffer_t *thread_buffer() {
-  static thread_local ThreadBuffer kept;
   if (!kept.buffer) kept.buffer = hb_buffer_create();
   hb_buffer_clear_contents(kept.buffer);
   return hb_buffer_allocation_successful(kept.buffer) ? kept.buffer : nullptr;
@@ -88,6 +89,7 @@ bool shaping_on() { return !shaping_off; }
 ShapedText::~ShapedText() { mem_free(glyphs_); }
 
 void ShapedText::widen_blanks(double extra) {
+  kept_as_ = 0;
   for (std::size_t i = 0; i < count_; ++i)
     if (glyphs_[i].text == fonts::GlyphText::of(' ')) {
       glyphs_[i].x_advance += extra;

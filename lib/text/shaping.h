@@ -48,6 +48,10 @@ class ShapedText {
   // be shown as a plain string.
   bool plain() const { return plain_; }
 
+  // Which of the thread's kept shapings this text is a copy of (0: none,
+  // or changed since): the same number, the same glyphs and places.
+  unsigned long long kept_as() const { return kept_as_; }
+
   // Widens each blank by extra (in units of the size): a justified line.
   // The text is then written with its places, as a shaped one.
   void widen_blanks(double extra);
@@ -55,8 +59,7 @@ class ShapedText {
 
  private:
   friend bool find_shaped(const fonts::EmbeddedFont &, const char *, std::size_t, ShapedText &);
-  friend void keep_shaped(const fonts::EmbeddedFont &, const char *, std::size_t,
-                          const ShapedText &);
+  friend void keep_shaped(const fonts::EmbeddedFont &, const char *, std::size_t, ShapedText &);
   void shape(fonts::EmbeddedFont &font, const char *text, std::size_t length);
   bool add(const ShapedGlyph &glyph);
   void set_item(fonts::EmbeddedFont &font, const uint32_t *chars, std::size_t length,
@@ -66,6 +69,7 @@ class ShapedText {
   std::size_t count_ = 0, room_ = 0;
   double width_ = 0;
   long replaced_ = 0;
+  unsigned long long kept_as_ = 0;
   bool ok_ = true, plain_ = true;
 };
 

@@ -269,6 +269,64 @@ TEST(EmbeddedRender, DeclaredTextsAreDefinedOnceInTheSetUp) {
   });
 }
 
+// A text shown again writes the line it wrote before only while the page
+// still has what that line uses: after a new instance, a restore, a new
+// size, inside a loop and on the next page, the line selects and defines
+// what it needs again, and every page prints and reads back alone.
+TEST(EmbeddedRender, ATextShownAgainReachesItsDefinitions) {
+  NEED_DEJAVU();
+  const char *font = ps_font_load(kDejaVu, 0);
+  const char *text = kTexts[0], *other = kTexts[2];
+  std::vector<std::string> lines;  // the texts' lines, in the order written
+  std::size_t restored = 0;         // where the restore was written
+  std::string document = test::whole_document(1, [&] {
+    ps_page_comment(nullptr);
+    ps_font(font, 14, 0);
+    double y = 760;
+    auto show = [&](const char *t) { ps_text(36, y -= 24, 'l', t); };
+    show(text);
+    show(text);
+    ps_save();
+    show(other);  // a new instance, inside the save
+    show(text);
+    ps_restore();
+    restored = test::captured.size();
+    show(text);  // the instance of the save is gone
+    ps_font(font, 20, 0);
+    show(text);
+    ps_repeat(36, 300, 2, 0, 0, -30, 0, 0);
+    ps_text(0, 0, 'l', text);
+    ps_end_repeat();
+    ps_end_page();
+    ps_page_comment(nullptr);
+    ps_font(font, 14, 0);
+    y = 760;
+    show(text);
+    show(text);
+  });
+  for (const std::string &line : test::split_lines(document))
+    if (line.find("mark {") != std::string::npos) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 9u);  // the loop's body is written once
+  // The second line is the first again, in its own place.
+  EXPECT_EQ(lines[1].substr(lines[1].find("mark {")), lines[0].substr(lines[0].find("mark {")));
+  // After the restore the page defines its instance again before the text.
+  std::size_t after = document.find("%%BeginResource: font DejaVuSans-E", restored);
+  ASSERT_NE(after, std::string::npos);
+  EXPECT_LT(after, document.find(lines[4], restored));
+  test::TempDir dir;
+  std::string path = saved(dir, "again.ps", document);
+  ASSERT_EQ(test::render_errors(path), "");
+  std::map<int, std::vector<std::string>> pages = test::read_back(path);
+  ASSERT_EQ(pages.size(), 2u);
+  std::size_t shown = 0;
+  for (const std::string &line : pages[1]) shown += line == squeezed(text);
+  EXPECT_EQ(shown, 7u);
+  std::string second = dir.file("second.ps");
+  ASSERT_EQ(test::run({"psselect", "-p2", path, second}).status, 0);
+  ASSERT_EQ(test::render_errors(second), "");
+  EXPECT_EQ(test::read_back(second)[1], pages[2]);
+}
+
 // A page of 50 distinct glyphs carries less than 5% of the font file; the
 // output is 7-bit and uses no operator beyond Level 2.
 TEST(EmbeddedRender, SubsetSizeAndLevel) {
