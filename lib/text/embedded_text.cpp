@@ -322,7 +322,7 @@ int declare_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size
 }
 
 int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const Placement &how) {
-  if (!shaped.ok()) return 0;
+  if (!shaped.set()) return 0;
   // The instances are selected with the latest matrix as written now:
   // after a change of precision it may have no inverse.
   if (!current_matrix_usable()) {
@@ -346,6 +346,7 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
       return written;
     }
   }
+  if (!shaped.ok()) return 0;
   Room<uint32_t> codes(shaped.size());
   Instances instances;
   if (!codes.data || !choose_instances(shaped, instances, codes.data) || !instances.names->ok())

@@ -107,17 +107,26 @@ bool find_shaped(const fonts::EmbeddedFont &font, const char *text, std::size_t 
       k.generation != slots->generation || k.shaped != shaping_on() ||
       std::memcmp(text_of(k), text, length))
     return false;
+  shaped.count_ = k.count;
+  shaped.width_ = k.width;
+  shaped.replaced_ = k.replaced;
+  shaped.plain_ = k.plain;
+  shaped.kept_as_ = k.serial;
+  shaped.ok_ = true;
+  return true;
+}
+
+bool copy_kept_glyphs(ShapedText &shaped) {
+  Slots *slots = holder().slots;
+  if (!slots) return false;
+  const Kept &k = slots->kept[shaped.kept_as_ % Slots::kCount];
+  if (k.serial != shaped.kept_as_ || !k.block) return false;
   void *glyphs = mem_alloc(k.count ? k.count * sizeof(ShapedGlyph) : 1);
   if (!glyphs) return false;
   if (k.count) std::memcpy(glyphs, k.block, k.count * sizeof(ShapedGlyph));
   mem_free(shaped.glyphs_);
   shaped.glyphs_ = static_cast<ShapedGlyph *>(glyphs);
   shaped.count_ = shaped.room_ = k.count;
-  shaped.width_ = k.width;
-  shaped.replaced_ = k.replaced;
-  shaped.plain_ = k.plain;
-  shaped.kept_as_ = k.serial;
-  shaped.ok_ = true;
   return true;
 }
 

@@ -10,10 +10,16 @@
 
 namespace veldris {
 
-// Copies into shaped the text as it was last shaped in font in this
-// document, with the same settings; false when it is not kept.
+// Gives shaped the text as it was last shaped in font in this document,
+// with the same settings, its glyphs to be copied when asked for
+// (copy_kept_glyphs); false when it is not kept.
 bool find_shaped(const fonts::EmbeddedFont &font, const char *text, std::size_t length,
                  ShapedText &shaped);
+
+// Copies into shaped, found by find_shaped, the glyphs of the shaping it
+// was found as; false when that shaping is no longer kept, or without
+// memory.
+bool copy_kept_glyphs(ShapedText &shaped);
 
 // Keeps shaped, the text just shaped in font, when memory allows, and
 // numbers it (ShapedText::kept_as).

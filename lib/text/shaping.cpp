@@ -89,6 +89,7 @@ bool shaping_on() { return !shaping_off; }
 ShapedText::~ShapedText() { mem_free(glyphs_); }
 
 void ShapedText::widen_blanks(double extra) {
+  if (!glyphs_ready()) return;
   kept_as_ = 0;
   for (std::size_t i = 0; i < count_; ++i)
     if (glyphs_[i].text == fonts::GlyphText::of(' ')) {
@@ -112,9 +113,30 @@ bool ShapedText::add(const ShapedGlyph &glyph) {
 }
 
 ShapedText::ShapedText(fonts::EmbeddedFont &font, const char *text, std::size_t length) {
-  if (find_shaped(font, text, length, *this)) return;
+  if (find_shaped(font, text, length, *this)) {
+    pending_ = &font;
+    text_ = text;
+    length_ = length;
+    return;
+  }
   shape(font, text, length);
   keep_shaped(font, text, length, *this);
+}
+
+bool ShapedText::take_glyphs() {
+  fonts::EmbeddedFont *font = pending_;
+  pending_ = nullptr;
+  if (copy_kept_glyphs(*this)) return true;
+  // The kept shaping was replaced since (or its copy found no memory): the
+  // text is shaped again, to the same glyphs.
+  count_ = 0;
+  width_ = 0;
+  replaced_ = 0;
+  plain_ = ok_ = true;
+  kept_as_ = 0;
+  shape(*font, text_, length_);
+  if (!ok_) count_ = 0;
+  return ok_;
 }
 
 void ShapedText::shape(fonts::EmbeddedFont &font, const char *text, std::size_t length) {

@@ -38,9 +38,13 @@ class ShapedText {
   ShapedText(const ShapedText &) = delete;
   ShapedText &operator=(const ShapedText &) = delete;
 
-  bool ok() const { return ok_; }  // false: no memory for the text
-  const ShapedGlyph *begin() const { return glyphs_; }
-  const ShapedGlyph *end() const { return glyphs_ + count_; }
+  // A text found among the thread's kept shapings takes its glyphs from
+  // there only when they are asked for: a line written again needs its
+  // width and its number alone.
+  bool ok() const { return glyphs_ready() && ok_; }  // false: no memory for the text
+  bool set() const { return ok_; }  // the same, its glyphs not taken yet
+  const ShapedGlyph *begin() const { return glyphs_ready() ? glyphs_ : nullptr; }
+  const ShapedGlyph *end() const { return glyphs_ready() ? glyphs_ + count_ : nullptr; }
   std::size_t size() const { return count_; }
   double width() const { return width_; }    // the advances added up
   long replaced() const { return replaced_; }  // characters shown as the replacement
@@ -60,7 +64,10 @@ class ShapedText {
  private:
   friend bool find_shaped(const fonts::EmbeddedFont &, const char *, std::size_t, ShapedText &);
   friend void keep_shaped(const fonts::EmbeddedFont &, const char *, std::size_t, ShapedText &);
+  friend bool copy_kept_glyphs(ShapedText &);
   void shape(fonts::EmbeddedFont &font, const char *text, std::size_t length);
+  bool glyphs_ready() const { return !pending_ || const_cast<ShapedText *>(this)->take_glyphs(); }
+  bool take_glyphs();
   bool add(const ShapedGlyph &glyph);
   void set_item(fonts::EmbeddedFont &font, const uint32_t *chars, std::size_t length,
                 std::size_t start, std::size_t end, int script, bool rtl);
@@ -71,6 +78,10 @@ class ShapedText {
   long replaced_ = 0;
   unsigned long long kept_as_ = 0;
   bool ok_ = true, plain_ = true;
+  // A text found kept, its glyphs not taken yet: its font and its text.
+  fonts::EmbeddedFont *pending_ = nullptr;
+  const char *text_ = nullptr;
+  std::size_t length_ = 0;
 };
 
 }  // namespace veldris

@@ -19,7 +19,7 @@ double ps_text_width(const char *name, double size, const char *text) {
   if (fonts::fonts_loaded && text && std::isfinite(size))
     if (fonts::EmbeddedFont *loaded = fonts::find_embedded(name)) {
       ShapedText shaped(*loaded, text, std::strlen(text));
-      if (!shaped.ok()) {
+      if (!shaped.set()) {
         ps_error = PS_ERR_ARGUMENT;
         return -1;
       }
