@@ -72,6 +72,8 @@ void put_resource_name(Buffer &out, const char *prefix, const char *key, std::si
 
 bool page_begun() { return any_page; }
 
+bool in_setup() { return !any_page && ps_state.loop_depth == 0 && save_level == 0; }
+
 unsigned long document_number() { return documents; }
 
 void forget_page_resources() {

@@ -39,6 +39,11 @@ void put_resource_name(Buffer &out, const char *prefix, const char *key, std::si
 // made before it stand in the document's set-up, which every page keeps.
 bool page_begun();
 
+// Whether what is defined now stands in the document's set-up: before the
+// first page, outside every repeat loop (whose body may run no time at
+// all) and every save (whose restore would undo it).
+bool in_setup();
+
 // Which document the record is of: a number that changes whenever a
 // document begins or ends, so that what was written into one document is
 // not taken for written into the next.

@@ -487,9 +487,7 @@ bool put_glyph_codes(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
 }
 
 bool keep_instance_for_pages(EmbeddedFont &font) {
-  if (page_begun() || ps_state.loop_depth > 0 || resources_save_level() > 0 ||
-      !font.instance.size() || font.document != document_number())
-    return true;
+  if (!in_setup() || !font.instance.size() || font.document != document_number()) return true;
   font.setup_instance.clear();
   font.setup_count = 0;
   font.setup_document = 0;

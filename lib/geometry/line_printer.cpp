@@ -282,10 +282,9 @@ void ps_lp_set_compact(int on) {
   Compact &c = compact;
   c.on = on != 0;
   c.known = false;
-  // Set before the document's first page: defined once in its set-up,
-  // which every page keeps.
-  if (c.on && ps_state.is_open == 1 && !page_begun() && ps_state.loop_depth == 0 &&
-      c.setup_document != document_number()) {
+  // Set before the document's first page, outside a save that would undo
+  // them: defined once in its set-up, which every page keeps.
+  if (c.on && ps_state.is_open == 1 && in_setup() && c.setup_document != document_number()) {
     define_procedures();
     c.setup_document = document_number();
   }

@@ -252,8 +252,7 @@ int keep(Loaded *l) {
   // A write the output refuses changes nothing here, as in every call: the
   // document is then damaged anyway, and PS_ERR_WRITE says so.  A
   // definition left unwritten for lack of memory is written by the pages.
-  if (ps_state.is_open == 1 && !page_begun() && ps_state.loop_depth == 0 &&
-      resources_save_level() == 0) {
+  if (ps_state.is_open == 1 && in_setup()) {
     if (write_definition(*l) || ps_error != PS_ERR_MEMORY) {
       l->in_setup = true;
       l->setup_document = document_number();

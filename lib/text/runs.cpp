@@ -99,11 +99,6 @@ Setup *document_setup() {
   return &setup;
 }
 
-// Whether what is defined now stands in the set-up.
-bool in_setup() {
-  return !page_begun() && ps_state.loop_depth == 0 && resources_save_level() == 0;
-}
-
 // Writes the definition in line, named name: the page lacks it.  A
 // definition that could not be built is not recorded: false.  In the
 // set-up, it is marked in kept.

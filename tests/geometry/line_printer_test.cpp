@@ -276,6 +276,25 @@ TEST(LinePrinter, CompactLinesNameTheirPlaceOnlyWhenTheyMust) {
   }
 }
 
+// Set before the first page but inside a save, the procedures would be
+// undone by its restore: the page that uses them defines them.
+TEST(LinePrinter, CompactLinesSetInsideASaveBeforeThePages) {
+  std::string written = test::whole_document(1, [] {
+    ps_save();
+    ps_lp_set_compact(1);
+    ps_restore();
+    ps_page_comment(nullptr);
+    ps_lp_init_default();
+    ps_lp_print('l', "a");
+    ps_lp_print('l', "b");
+  });
+  size_t page = written.find("%%Page: 1 1\n");
+  ASSERT_NE(page, std::string::npos);
+  size_t defined = written.find("/N {", page);
+  ASSERT_NE(defined, std::string::npos) << written;
+  EXPECT_LT(defined, written.find("(a) 72 708 -12 N\n", page));
+}
+
 // Every page that uses them defines the procedures, and its first line
 // names its place: a page taken out alone prints.
 TEST(LinePrinter, CompactLinesAfterAPageBreak) {
