@@ -290,6 +290,16 @@ void keep_glyphs(EmbeddedFont &font, Keep keep) {
   font.count = kept;
 }
 
+// Adds glyph g, read back as c, to the instance, as not yet shown on the
+// page; the room is there.
+void append_glyph(EmbeddedFont &font, unsigned g, uint32_t c) {
+  font.glyphs[font.count] = g;
+  font.chars[font.count] = c;
+  font.used[font.count] = false;
+  ++font.count;
+  if (!font.code_of[g]) font.code_of[g] = static_cast<uint16_t>(font.count);
+}
+
 // The instance is lost: the next text begins a new one of its own glyphs.
 void drop_instance(EmbeddedFont &font) {
   keep_glyphs(font, [](std::size_t) { return false; });
@@ -363,18 +373,13 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   // The set-up's instance stands on every page of its document.
   bool setup = same_document && font.setup_document == document_number() &&
                font.setup_instance.size();
-  bool lost = !same_document || (!page_has(font.instance.c_str()) &&
-                                 !(setup && !std::strcmp(font.instance.c_str(), font.setup_instance.c_str())));
+  bool in_setup_instance =
+      setup && !std::strcmp(font.instance.c_str(), font.setup_instance.c_str());
+  bool lost = !same_document || (!page_has(font.instance.c_str()) && !in_setup_instance);
   if (lost && setup && make_room(font, font.setup_count)) {
     keep_glyphs(font, [](std::size_t) { return false; });
-    for (std::size_t i = 0; i < font.setup_count; ++i) {
-      unsigned g = font.setup_glyphs[i];
-      font.glyphs[i] = g;
-      font.chars[i] = font.setup_chars[i];
-      font.used[i] = false;
-      if (!font.code_of[g]) font.code_of[g] = static_cast<uint16_t>(i + 1);
-    }
-    font.count = font.setup_count;
+    for (std::size_t i = 0; i < font.setup_count; ++i)
+      append_glyph(font, font.setup_glyphs[i], font.setup_chars[i]);
     font.instance.clear();
     font.instance.append(font.setup_instance.c_str());
     font.code_bytes = font.setup_code_bytes;
@@ -390,12 +395,7 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   auto add_text = [&] {
     for (std::size_t i = 0; i < count; ++i) {
       unsigned g = glyphs[i] & 0xFFFF;
-      if (!g || code_for(font, g, chars[i])) continue;
-      font.glyphs[font.count] = g;
-      font.chars[font.count] = chars[i];
-      font.used[font.count] = false;
-      ++font.count;
-      if (!font.code_of[g]) font.code_of[g] = static_cast<uint16_t>(font.count);
+      if (g && !code_for(font, g, chars[i])) append_glyph(font, g, chars[i]);
     }
   };
   add_text();

@@ -264,15 +264,16 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
 // restore, the same document), each of the text's fonts still has the same
 // latest instance, and the matrix and the precision it is written at are
 // the same.
+
 // Whether the fonts' latest instances are those named in names.
 bool same_instances(const WrittenLine &w) {
   const char *at = w.names.c_str();
   for (int k = 0; k < w.font_count; ++k) {
     const fonts::EmbeddedFont &f = *w.fonts[k];
     std::size_t length = f.instance.size();
-    if (*at != '/' || f.document != document_number() ||
-        std::strncmp(at + 1, f.instance.c_str(), length) || (at[1 + length] != '/' && at[1 + length]))
-      return false;
+    bool named = at[0] == '/' && !std::strncmp(at + 1, f.instance.c_str(), length) &&
+                 (at[1 + length] == '/' || at[1 + length] == '\0');
+    if (!named || f.document != document_number()) return false;
     at += 1 + length;
   }
   return *at == '\0';
