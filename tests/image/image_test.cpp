@@ -10,7 +10,6 @@
 #include "core/memory.h"
 #include "ghostscript.h"
 #include "images.h"
-#include "level_document.h"
 #include "process.h"
 
 namespace {
@@ -96,10 +95,10 @@ TEST(ImageRender, EachKindAsItsSource) {
     for (int level : {2, 3}) {
       SCOPED_TRACE(std::string(k.name) + " at level " + std::to_string(level));
       std::string doc = dir.file("doc.ps");
-      test::write_file(doc, test::level_document(level, [&] {
+      test::write_file(doc, test::whole_document(1, [&] {
                          ps_page_comment(nullptr);
                          EXPECT_EQ(ps_place_image(path.c_str(), 100, 500, kWidth, kHeight), 1);
-                       }));
+                       }, level));
       ASSERT_EQ(test::render_errors(doc), "");
       bool cmyk = k.jpeg && k.type_or_components == 4;
       test::Pixels page = test::pixels(doc, 72, cmyk);
@@ -150,8 +149,8 @@ TEST(Image, SizeOfWhatPassesThrough) {
       {"jpeg", test::make_jpeg(400, 300, 3, false, paint), 2},
       {"png", test::make_png(400, 300, 2, 8, false, paint), 3},
   };
-  std::string empty = test::level_document(2, [] { ps_page_comment(nullptr); });
-  std::string ten_empty = test::level_document(2, [] {
+  std::string empty = test::whole_document(1, [] { ps_page_comment(nullptr); });
+  std::string ten_empty = test::whole_document(1, [] {
     for (int page = 0; page < 10; ++page) {
       ps_page_comment(nullptr);
       ps_end_page();
@@ -161,14 +160,14 @@ TEST(Image, SizeOfWhatPassesThrough) {
     SCOPED_TRACE(c.name);
     std::string path = dir.file(c.name);
     test::write_file(path, c.file);
-    std::string one = test::level_document(c.level, [&] {
+    std::string one = test::whole_document(1, [&] {
       ps_page_comment(nullptr);
       ps_place_image(path.c_str(), 0, 0, 400, 300);
-    });
+    }, c.level);
     EXPECT_NE(one.find(c.level == 3 ? "/Predictor 15" : "/DCTDecode"), std::string::npos);
     double cost = static_cast<double>(one.size() - empty.size());
     EXPECT_LE(cost, 1.3 * c.file.size()) << c.file.size();
-    std::string ten = test::level_document(c.level, [&] {
+    std::string ten = test::whole_document(1, [&] {
       int logo = ps_load_image(path.c_str());
       for (int page = 0; page < 10; ++page) {
         ps_page_comment(nullptr);
@@ -176,7 +175,7 @@ TEST(Image, SizeOfWhatPassesThrough) {
         ps_end_page();
       }
       ps_free_image(logo);
-    });
+    }, c.level);
     EXPECT_LE(ten.size() - ten_empty.size(), 1.1 * cost);
   }
 }
@@ -189,7 +188,7 @@ TEST(ImageRender, EveryPageAloneAfterPsselect) {
   for (bool in_setup : {true, false}) {
     SCOPED_TRACE(in_setup ? "loaded before the first page" : "loaded on page 1");
     std::string doc = dir.file("doc.ps"), page2 = dir.file("page2.ps");
-    test::write_file(doc, test::level_document(3, [&] {
+    test::write_file(doc, test::whole_document(1, [&] {
                        int image = in_setup ? ps_load_image(logo.c_str()) : 0;
                        for (int page = 0; page < 3; ++page) {
                          ps_page_comment(nullptr);
@@ -198,7 +197,7 @@ TEST(ImageRender, EveryPageAloneAfterPsselect) {
                          ps_end_page();
                        }
                        ps_free_image(image);
-                     }));
+                     }, 3));
     ASSERT_EQ(test::run({"psselect", "-q", "-p2", doc, page2}).status, 0);
     ASSERT_EQ(test::render_errors(page2), "");
     test::Pixels page = test::pixels(page2, 72);
@@ -328,10 +327,10 @@ TEST(ImageRender, GarbledJpegDataRendersWithoutError) {
   for (int level : {2, 3}) {
     SCOPED_TRACE(level);
     std::string doc = dir.file("doc.ps");
-    test::write_file(doc, test::level_document(level, [&] {
+    test::write_file(doc, test::whole_document(1, [&] {
                        ps_page_comment(nullptr);
                        EXPECT_EQ(ps_place_image(path.c_str(), 100, 500, kWidth, kHeight), 1);
-                     }));
+                     }, level));
     EXPECT_EQ(test::render_errors(doc), "");
   }
 }
@@ -389,7 +388,7 @@ TEST(ImageRender, DefinitionsInsideRepeatLoops) {
   for (int count : {0, 2}) {
     SCOPED_TRACE(count);
     std::string doc = dir.file("doc.ps");
-    test::write_file(doc, test::level_document(3, [&] {
+    test::write_file(doc, test::whole_document(1, [&] {
                        ps_page_comment(nullptr);
                        int image = ps_load_image(path.c_str());
                        ps_set_tiling_patterns(1);
@@ -406,7 +405,7 @@ TEST(ImageRender, DefinitionsInsideRepeatLoops) {
                        }
                        ps_set_tiling_patterns(0);
                        ps_free_image(image);
-                     }));
+                     }, 3));
     ASSERT_EQ(test::render_errors(doc), "");
     EXPECT_EQ(test::pixels(doc, 72).at(100 + 40.5, 548 - 10.5), png_pixel(2, 8, 40, 10));
   }

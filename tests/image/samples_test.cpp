@@ -10,7 +10,6 @@
 #include "core/buffer.h"
 #include "core/memory.h"
 #include "ghostscript.h"
-#include "level_document.h"
 #include "process.h"
 
 namespace {
@@ -30,13 +29,13 @@ TEST(ImageRender, SamplesFromMemory) {
           for (int c = 0; c < space; ++c) samples.push_back(static_cast<unsigned char>((x * 4 + y * 5 + c * 60) & 255));
       test::TempDir dir;
       std::string doc = dir.file("doc.ps");
-      test::write_file(doc, test::level_document(level, [&] {
+      test::write_file(doc, test::whole_document(1, [&] {
                          ps_page_comment(nullptr);
                          int image = ps_load_samples(kWidth, kHeight, space, samples.data());
                          EXPECT_GT(image, 0);
                          ps_draw_image(image, 100, 500, kWidth, kHeight);
                          ps_free_image(image);
-                       }));
+                       }, level));
       ASSERT_EQ(test::render_errors(doc), "");
       bool cmyk = space == PS_COLOR_CMYK;
       test::Pixels page = test::pixels(doc, 72, cmyk);
@@ -110,11 +109,12 @@ TEST(Image, Ascii85DataAtEveryBoundary) {
       ps_draw_image(image, 0, 0, 100, 1);
       ps_free_image(image);
     };
-    std::string by_writer = test::level_document(2, body);
+    std::string by_writer = test::whole_document(1, body);
     test::reset_library();
     std::string by_block;
     ps_set_sink(to_string_sink, &by_block);
-    ps_init(1, 1, "Images", nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    ps_init(1, 1, "Test", "VELDRIS tests", "Tue Dec 22 01:21:03 2026", "Tester", nullptr, nullptr,
+            0);  // as test::whole_document opens its documents
     body();
     ps_end(1);
     test::reset_library();
@@ -137,7 +137,7 @@ TEST(ImageRender, LoadedBeforeTheFirstPageInsideASaveOrALoop) {
     std::string around_text = around;
     test::TempDir dir;
     std::string doc = dir.file("doc.ps");
-    test::write_file(doc, test::level_document(2, [&] {
+    test::write_file(doc, test::whole_document(1, [&] {
                        int image = 0;
                        auto load = [&] { image = ps_load_samples(kWidth, kHeight, PS_COLOR_GRAY, samples.data()); };
                        if (around_text == "save") {
@@ -173,7 +173,7 @@ TEST(Image, NoDrawingWithoutItsDefinitionWhenMemoryRunsOut) {
     SCOPED_TRACE(before_first_page ? "loaded before the first page" : "loaded on the page");
     for (long k = 1; k <= 40; ++k) {
       SCOPED_TRACE(k);
-      std::string doc = test::level_document(2, [&] {
+      std::string doc = test::whole_document(1, [&] {
         if (!before_first_page) ps_page_comment(nullptr);
         veldris::release_line_buffers();
         veldris::allocations_made = 0;
