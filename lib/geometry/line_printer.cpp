@@ -122,16 +122,18 @@ bool print_compact(double x, double y, double step, const char *text) {
   std::size_t length = std::strlen(text);
   auto nothing = [](Buffer &) {};
   // After the literal and its blank.
-  auto after = [&](Buffer &line) {
+  auto after = [&](Buffer &line, bool glyphwise) {
     if (next) {
-      line.push('n');
+      line.append(glyphwise ? "/n Ueach" : "n");
       return;
     }
-    char *at = line.room(3 * (number_room() + 1) + 2);
+    char *at = line.room(3 * (number_room() + 1) + 3);
     if (!at) return;
     char *end = put_step(put_position(put_position(at, x), y), step);
+    if (glyphwise) *end++ = '/';
     *end++ = 'N';
     line.commit(static_cast<std::size_t>(end - at));
+    if (glyphwise) line.append(" Ueach");
   };
   int written;
   if (char *at = line_in_block(literal_room(length) + 3 * (number_room() + 1) + 3)) {
@@ -157,7 +159,7 @@ bool print_compact(double x, double y, double step, const char *text) {
   } else {
     Line line;
     put_literal(*line, text);
-    after(*line);
+    after(*line, false);
     written = emit_line(*line);
   }
   if (!written && ps_error != PS_ERR_WRITE) {

@@ -60,6 +60,9 @@ void ps_paragraph(const char *name, double size, double height, double x, double
   ps_emit_numbers(numbers, 5);
   Line definition;
   definition->append("(p").push(static_cast<char>(alignment)).append(") pardef");
+  // Words of a composite instance are shown glyph by glyph.
+  if (select && shows_glyphwise(font))
+    definition->append(" /pshow /p").push(static_cast<char>(alignment)).append(" load Uproc def");
   emit_line(*definition);
   // A word is a run of characters other than the blank with the blanks that
   // follow it: the printer measures and stretches them as part of the word.

@@ -47,13 +47,15 @@ int place_mapped(int align, const char (&form)[N], const double *angle, const ch
   auto before = [&](Buffer &line) {
     if (angle) put_number(line, *angle), line.push(' ');
   };
-  auto after = [&](Buffer &line) {
+  auto after = [&](Buffer &line, bool glyphwise) {
     line.push(' ');
     if (char *at = line.room(numbers.size() * (number_room() + 1)))
       line.commit(static_cast<std::size_t>(put_operands(at, numbers.begin(), numbers.size()) - at));
     else
       line.lose();
+    if (glyphwise) line.push('/');
     line.push(static_cast<char>(align)).append(form, N - 1);
+    if (glyphwise) line.append(" Ueach");
   };
   if (fonts::EmbeddedFont *font = current_embedded_font())
     return write_embedded_text(*font, text, length,

@@ -49,7 +49,7 @@ void put_page_font_name(Buffer &out, const char *name, int page) {
 // which every page keeps.  Pages need not define them again.
 struct Setup {
   unsigned long document;
-  uint16_t vectors;                       // a bit per page
+  uint16_t vectors;                       // a bit per page, and kGlyphwiseBit
   uint16_t instances[fonts::kFontCount];  // per standard font, a bit per page
 };
 
@@ -142,6 +142,40 @@ void open_font_definition(Buffer &line, const Buffer &name) {
 }
 void close_font_definition(Buffer &line, const Buffer &name) {
   line.push(' ').append(name.c_str()).append(" exch definefont pop} if");
+}
+
+// The procedures that show a composite instance's string glyph by glyph,
+// each glyph with the show of its own page's font: text readers (the
+// interpreter's text output, PDF writers) take a composite font's codes
+// for codes of the font itself and read those strings wrong, but read a
+// re-encoded font's glyph names right.  The glyphs land where the
+// composite's own show puts them.
+//   Ush     string Ush             show
+//   Uwsh    cx cy char string Uwsh widthshow (char is a code of every
+//                                  page: the blank, 32, wherever the
+//                                  library writes it)
+//   Uproc   proc Uproc proc        a copy, show and widthshow replaced
+//   Ueach   /name Ueach            runs the procedure name so copied
+constexpr unsigned kGlyphwiseBit = 1u << 15;
+constexpr char kGlyphwise[] =
+    "/Ush where {pop} {/Ub 1 string def\n"
+    "/Ush {{pop pop Ub 0 3 -1 roll put Ub show} exch cshow} bind def\n"
+    "/Uwsh {{pop pop Ub 0 3 -1 roll put 3 copy Ub widthshow} exch cshow pop pop pop} bind def\n"
+    "/Uproc {dup length array copy dup length 1 sub -1 0 {2 copy get\n"
+    " dup /show load eq 1 index /show eq or {pop 2 copy /Ush cvx put} {\n"
+    " dup /widthshow load eq 1 index /widthshow eq or {pop 2 copy /Uwsh cvx put} {\n"
+    " dup xcheck 1 index type /arraytype eq 2 index type /packedarraytype eq or and\n"
+    " {Uproc 3 copy put pop} {pop} ifelse} ifelse} ifelse pop} for cvx} bind def\n"
+    "/Ueach {load Uproc exec} bind def} ifelse";
+
+bool define_glyphwise() {
+  Setup *setup = document_setup();
+  uint16_t *kept = setup ? &setup->vectors : nullptr;
+  if ((kept && *kept & kGlyphwiseBit) || page_has("Ush")) return true;
+  Line name, line;
+  name->append("Ush");
+  line->append(kGlyphwise);
+  return define(*name, *line, kept, kGlyphwiseBit);
 }
 
 bool define_page_font(const char *font, int page) {
@@ -290,6 +324,7 @@ bool define_instance(const TextFont &font) {
   for (int page = 1; page < kPageCount; ++page)
     if (font.pages & 1u << page && !define_page_font(font.name, page)) return false;
   if (!composite(font)) return true;
+  if (!define_glyphwise()) return false;
   Line name, line;
   put_text_font_name(*name, font);
   if (page_has(name->c_str())) return true;
@@ -307,6 +342,8 @@ bool define_instance(const TextFont &font) {
 }
 
 }  // namespace
+
+bool shows_glyphwise(const TextFont &font) { return composite(font); }
 
 void put_text_font_name(Buffer &out, const TextFont &font) {
   if (font.single) {

@@ -8,8 +8,11 @@
 // or a substitute from Symbol) is shown with a composite font of those
 // pages ("/Helvetica-UC7"), whose strings switch from page to page with the
 // escape byte 255 and the page's number; every string of it begins, and
-// ends, in the font itself.  The definitions are written where a page first
-// uses them, so that each page prints alone.
+// ends, in the font itself.  Such a string is shown glyph by glyph, each
+// glyph by its page's font, so that text readers read it right: the line
+// calls the page's procedures Ush (for show) and Ueach (for a procedure
+// that shows).  The definitions are written where a page first uses them,
+// so that each page prints alone.
 #pragma once
 
 #include <cstddef>
@@ -66,6 +69,10 @@ void choose_pages(TextFont &font, const GlyphList &glyphs);
 // text (not when the font itself shows it).  False when a definition could
 // not be built for lack of memory: the text must then be left out.
 bool define_text_font(const TextFont &font, bool &select);
+
+// Whether the text is shown through a composite instance: glyph by glyph,
+// "(...) Ush" for "(...) show", "(...) x y /c Ueach" for "(...) x y c".
+bool shows_glyphwise(const TextFont &font);
 
 // Its selection at the current font's matrix: "[ ... ]  /name-U1 ssf ".
 void put_selection(Buffer &out, const TextFont &font);

@@ -17,7 +17,9 @@ int ps_show(const char *text) {
     return write_embedded_text(*font, text, length, {" show", false, 0, "", nullptr, nullptr, 0});
   if (maps_text(text, length))
     return write_text_line(text, length, [](Buffer &) {},
-                           [](Buffer &line) { line.append(" show"); });
+                           [](Buffer &line, bool glyphwise) {
+                             line.append(glyphwise ? " Ush" : " show");
+                           });
   ps_emit_string(text);
   return fixed_line("show");
 }
@@ -29,8 +31,9 @@ int ps_charpath(const char *text, int flag) {
   if (fonts::EmbeddedFont *font = current_embedded_font())
     return write_embedded_text(*font, text, length, {op, true, 0, "", nullptr, nullptr, 0});
   if (maps_text(text, length))
+    // An outline is no text for a reader: the composite's own charpath.
     return write_text_line(text, length, [](Buffer &) {},
-                           [&](Buffer &line) { line.append(op); });
+                           [&](Buffer &line, bool) { line.append(op); });
   Line line;
   put_literal(*line, text);
   line->append(op);

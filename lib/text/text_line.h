@@ -19,10 +19,12 @@ inline bool maps_text(const char *text, std::size_t length) {
   return !ps_state.text_bytes && beyond_ascii(text, length);
 }
 
-// Writes one line, "before(line) (text) after(line)", the text in the
-// instance of the current font that shows it, selected for this line only:
-// "UT... (text) ... setfont", UT... the page's procedure that keeps the
-// font on the stack and selects the instance.  The definitions it needs
+// Writes one line, "before(line) (text) after(line, glyphwise)", the text
+// in the instance of the current font that shows it, selected for this
+// line only: "UT... (text) ... setfont", UT... the page's procedure that
+// keeps the font on the stack and selects the instance.  With glyphwise
+// true the instance is composite: after shows it with Ush or Ueach (see
+// runs.h).  The definitions it needs
 // come first.  Returns what writing the line returned; nothing is written
 // when the line could not be built.
 template <class Before, class After>
@@ -39,7 +41,7 @@ int write_text_line(const char *text, std::size_t length, Before before, After a
     }
     before(*line);
     line->append(literal->data(), literal->size());
-    after(*line);
+    after(*line, false);
     line->append(" setfont");
     return emit_line(*line);
   }
@@ -54,7 +56,7 @@ int write_text_line(const char *text, std::size_t length, Before before, After a
   }
   before(*line);
   put_text_literal(*line, font, glyphs);
-  after(*line);
+  after(*line, shows_glyphwise(font));
   if (select) line->append(" setfont");
   return emit_line(*line);
 }

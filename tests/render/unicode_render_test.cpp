@@ -2,6 +2,7 @@
 // and page by page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <sstream>
@@ -119,7 +120,6 @@ TEST(UnicodeRender, ScriptsReadBackInEveryFont) {
     std::string path = saved(dir, "scripts.ps", document);
     ASSERT_EQ(test::render_errors(path), "") << font.name;
     expect_read_back(path, lines, font.name);
-    if (font.set != veldris::fonts::kTextSet && std::string(font.name) != "Times-Roman") continue;
   }
   // Through PDF, in one font of each family.
   for (const char *name : {"Times-Roman", "Helvetica-Bold", "Courier", "Palatino-Italic"}) {
@@ -137,6 +137,70 @@ TEST(UnicodeRender, ScriptsReadBackInEveryFont) {
     for (const char *line : kLines)
       EXPECT_NE(text.out.find(line), std::string::npos) << name << ": " << line << "\n" << text.out;
   }
+}
+
+// Texts of several scripts, and a text font's substitutes from Symbol, in
+// one call: every call that prints a text gives them back to the text
+// reader and, through PDF, to pdftotext, and draws what the composite
+// font's own show draws.
+TEST(UnicodeRender, ScriptsSharingOneCallReadBack) {
+  const char *const texts[] = {
+      "Zażółć gęślą jaźń — Ξεσκεπάζω την — Съешь же ещё",
+      "Łódź ∑ ≤ ∞ ⇒ Ελλάδα, Россия",
+  };
+  std::string written;  // every text in the order of the page, top first
+  std::string document = test::whole_document(1, [&] {
+    ps_page_comment(nullptr);
+    ps_font("Times-Roman", 11, 0);
+    double y = 760;
+    for (const char *text : texts) {
+      ps_text(36, y -= 16, 'l', text);
+      ps_text(306, y -= 16, 'c', text);
+      ps_text(576, y -= 16, 'r', text);
+      ps_text_fit(36, y -= 16, 'l', 150, text);
+      ps_text_rotfit(576, y -= 16, 'r', 400, 0, text);
+      ps_moveto(36, y -= 16);
+      ps_show(text);
+      for (int i = 0; i < 6; ++i) written += text;
+      ps_paragraph("Times-Roman", 11, 0, 36, y -= 16, 14, 250, 'j', text);
+      y -= 14;  // its second line
+      written += text;
+    }
+    // The line printer's compact lines: the first names its place, the
+    // next follows it.
+    ps_lp_init(8.5, 11, 1);
+    ps_lp_set_compact(1);
+    ps_lp_set_position(36, 300);
+    for (const char *text : texts) ps_lp_print('l', text), written += text;
+  });
+  test::TempDir dir;
+  std::string path = saved(dir, "mixed.ps", document);
+  ASSERT_EQ(test::render_errors(path), "");
+  EXPECT_NE(document.find(" Ueach"), std::string::npos);
+  EXPECT_NE(document.find(" Ush"), std::string::npos);
+  EXPECT_NE(document.find("load Uproc def"), std::string::npos);
+  std::string read;
+  auto pages = test::read_back(path);
+  for (auto &line : pages[1]) read += line;
+  EXPECT_EQ(read, test::squeezed(written));
+  // A PDF writer takes each glyph for the font that holds it.  (The fonts
+  // embedded: pdftotext would otherwise guess the glyphs' widths.)
+  test::Outcome pdf = test::run({VELDRIS_GHOSTSCRIPT, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                                 "-sDEVICE=pdfwrite", "-sOutputFile=" + dir.file("mixed.pdf"), "-c",
+                                 "<</NeverEmbed []>> setdistillerparams", "-f", path});
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  test::Outcome text = test::run({"pdftotext", "-raw", dir.file("mixed.pdf"), "-"});
+  ASSERT_EQ(text.status, 0) << "pdftotext (package poppler-utils) is needed: " << text.err;
+  std::string pdf_text = text.out;
+  pdf_text.erase(std::remove(pdf_text.begin(), pdf_text.end(), '\f'), pdf_text.end());
+  EXPECT_EQ(test::squeezed(pdf_text), test::squeezed(written)) << text.out;
+  // Shown by the composite font itself, the page is the same.
+  test::Raster glyphwise = test::raster(path, 100);
+  test::Raster composite = test::raster(
+      path, 100,
+      {"-c", "/Ush {show} bind def /Ueach {load exec} bind def /Uproc {} def", "-f"});
+  EXPECT_EQ(glyphwise.bits, composite.bits);
+  EXPECT_NE(std::count(glyphwise.bits.begin(), glyphwise.bits.end(), 1), 0);
 }
 
 // Every glyph name of every page exists in every text font, and each glyph

@@ -92,8 +92,12 @@ std::vector<double> shown_line_ends(const std::string &path, int dpi) {
   Outcome outcome = ghostscript(
       path, "nullpage",
       {"-r" + std::to_string(dpi), "-c",
-       "/show {show currentpoint pop (end ) print ==} bind def "
-       "/widthshow {widthshow currentpoint pop (end ) print ==} bind def "
+       // A string shown glyph by glyph in cshow ends once, after it.
+       "/glyphwise false def "
+       "/cshow {/glyphwise true def cshow /glyphwise false def "
+       "currentpoint pop (end ) print ==} bind def "
+       "/show {show glyphwise not {currentpoint pop (end ) print ==} if} bind def "
+       "/widthshow {widthshow glyphwise not {currentpoint pop (end ) print ==} if} bind def "
        "/xshow {xshow currentpoint pop (end ) print ==} bind def "
        "/xyshow {xyshow currentpoint pop (end ) print ==} bind def",
        "-f"});

@@ -36,8 +36,9 @@ struct TextRun {
 std::vector<TextRun> text_runs(const std::string &path);
 
 // Where each text shown ends along its baseline (x in user space): the
-// interpreter reports its current point after every show, widthshow, xshow
-// and xyshow.  The interpreter keeps the current point in fractions of the
+// interpreter reports its current point after every show, widthshow, xshow,
+// xyshow and cshow (not after the shows of the glyphs inside a cshow).
+// The interpreter keeps the current point in fractions of the
 // device's pixels: texts of many glyphs are measured at a high resolution.
 std::vector<double> shown_line_ends(const std::string &path, int dpi = 72);
 
