@@ -13,6 +13,7 @@
 #include "core/page_resources.h"
 #include "core/page_setup.h"
 #include "text/fonts.h"
+#include "text/runs.h"
 #include "text/shape_cache.h"
 #include "text/shaping.h"
 #include "veldris.h"
@@ -71,6 +72,21 @@ int digits_of(const Instances &instances, const fonts::EmbeddedFont *font) {
   return instances.digits[k];
 }
 
+// An instance of a CFF font past one-byte codes is a composite font (see
+// fonts/cff.cpp), whose strings text readers misread: shown glyph by
+// glyph (see text/runs.h).  TrueType fonts past them are CID-keyed, read
+// right.
+bool glyphwise(const Instances &instances, int k) {
+  return instances.fonts[k]->cff && instances.digits[k] > 2;
+}
+
+// Defines the glyph-by-glyph procedures when an instance needs them.
+bool define_glyphwise_for(const Instances &instances) {
+  for (int k = 0; k < instances.count; ++k)
+    if (glyphwise(instances, k)) return define_glyphwise();
+  return true;
+}
+
 void put_instance_name(Buffer &out, Instances &instances, const fonts::EmbeddedFont *font) {
   int k = 0;
   while (instances.fonts[k] != font) ++k;
@@ -107,6 +123,8 @@ void count_replaced(long replaced) {
 // procedures and operators show it as they show a standard font's.
 int write_plain(const ShapedText &shaped, Instances &instances, const uint32_t *codes,
                 const Placement &how) {
+  bool each = glyphwise(instances, 0) && !how.charpath;
+  if (each && !define_glyphwise()) return 0;
   Line line;
   line->append("currentfont ");
   put_current_matrix(*line);
@@ -117,11 +135,13 @@ int write_plain(const ShapedText &shaped, Instances &instances, const uint32_t *
   if (how.angle) put_number(*line, *how.angle), line->push(' ');
   put_codes(*line, codes, shaped.size(), instances.digits[0]);
   if (how.op) {
-    line->append(how.op);
+    line->append(each ? " Ush" : how.op);
   } else {
     line->push(' ');
     for (std::size_t i = 0; i < how.count; ++i) put_number(*line, how.numbers[i]), line->push(' ');
+    if (each) line->push('/');
     line->push(static_cast<char>(how.align)).append(how.form);
+    if (each) line->append(" Ueach");
   }
   // The text procedures fail, if they do, inside their gsave.
   line->append(how.op ? kGuardEnd : kGuardEndSaved).append(" setfont");
@@ -173,6 +193,7 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
     line->append(again->data(), again->size());
     return emit_line(*line);
   }
+  if (!how.charpath && !define_glyphwise_for(instances)) return 0;
   std::size_t rest = line->size();
   line->append(kGuard);
   put_current_matrix(*line);
@@ -245,7 +266,10 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
       else if (char *at = line->room(count * (number_room(kDecimals) + 1)))
         line->commit(static_cast<std::size_t>(put_numbers(at, places.data, count, kDecimals) - at));
       line->truncate(line->size() - 1);
-      line->append(vertical ? "] xyshow " : "] xshow ");
+      int k = 0;
+      while (instances.fonts[k] != g[start].font) ++k;
+      if (glyphwise(instances, k)) line->append(vertical ? "] Uxysh " : "] Uxsh ");
+      else line->append(vertical ? "] xyshow " : "] xshow ");
       current_x = pen.data[2 * end], current_y = pen.data[2 * end + 1];
     }
     start = end;

@@ -156,9 +156,12 @@ void close_font_definition(Buffer &line, const Buffer &name) {
 //                                  library writes it)
 //   Uproc   proc Uproc proc        a copy, show and widthshow replaced
 //   Ueach   /name Ueach            runs the procedure name so copied
+//   Uxsh    string array Uxsh      xshow
+//   Uxysh   string array Uxysh     xyshow
+// The places of the xshow forms are taken glyph by glyph, from the stack.
 constexpr unsigned kGlyphwiseBit = 1u << 15;
 constexpr char kGlyphwise[] =
-    "/Ush where {pop} {/Ub 1 string def\n"
+    "/Ush where {pop} {/Ub 1 string def /Ua1 1 array def /Ua2 2 array def\n"
     "/Ush {{pop pop Ub 0 3 -1 roll put Ub show} exch cshow} bind def\n"
     "/Uwsh {{pop pop Ub 0 3 -1 roll put 3 copy Ub widthshow} exch cshow pop pop pop} bind def\n"
     "/Uproc {dup length array copy dup length 1 sub -1 0 {2 copy get\n"
@@ -166,9 +169,14 @@ constexpr char kGlyphwise[] =
     " dup /widthshow load eq 1 index /widthshow eq or {pop 2 copy /Uwsh cvx put} {\n"
     " dup xcheck 1 index type /arraytype eq 2 index type /packedarraytype eq or and\n"
     " {Uproc 3 copy put pop} {pop} ifelse} ifelse} ifelse pop} for cvx} bind def\n"
-    "/Ueach {load Uproc exec} bind def} ifelse";
+    "/Ueach {load Uproc exec} bind def\n"
+    "/Uxsh {0 {pop pop Ub 0 3 -1 roll put Ua1 0 3 index 3 index get put Ub Ua1 xshow 1 add}"
+    " 4 -1 roll cshow pop pop} bind def\n"
+    "/Uxysh {0 {pop pop Ub 0 3 -1 roll put Ua2 0 3 index 3 index get put"
+    " Ua2 1 3 index 3 index 1 add get put Ub Ua2 xyshow 2 add} 4 -1 roll cshow pop pop} bind def"
+    "} ifelse";
 
-bool define_glyphwise() {
+bool define_glyphwise_procedures() {
   Setup *setup = document_setup();
   uint16_t *kept = setup ? &setup->vectors : nullptr;
   if ((kept && *kept & kGlyphwiseBit) || page_has("Ush")) return true;
@@ -324,7 +332,7 @@ bool define_instance(const TextFont &font) {
   for (int page = 1; page < kPageCount; ++page)
     if (font.pages & 1u << page && !define_page_font(font.name, page)) return false;
   if (!composite(font)) return true;
-  if (!define_glyphwise()) return false;
+  if (!define_glyphwise_procedures()) return false;
   Line name, line;
   put_text_font_name(*name, font);
   if (page_has(name->c_str())) return true;
@@ -344,6 +352,8 @@ bool define_instance(const TextFont &font) {
 }  // namespace
 
 bool shows_glyphwise(const TextFont &font) { return composite(font); }
+
+bool define_glyphwise() { return define_glyphwise_procedures(); }
 
 void put_text_font_name(Buffer &out, const TextFont &font) {
   if (font.single) {

@@ -74,6 +74,14 @@ bool define_text_font(const TextFont &font, bool &select);
 // "(...) Ush" for "(...) show", "(...) x y /c Ueach" for "(...) x y c".
 bool shows_glyphwise(const TextFont &font);
 
+// Defines, where the page lacks them, the procedures that show a composite
+// font's string glyph by glyph, each glyph by the descendant font that
+// holds it: Ush, Uwsh, Ueach and Uproc for show, widthshow and the
+// procedures that show, Uxsh and Uxysh for xshow and xyshow.  Text readers
+// read those glyphs right, where they misread the composite's own codes.
+// False when the definition could not be written.
+bool define_glyphwise();
+
 // Its selection at the current font's matrix: "[ ... ]  /name-U1 ssf ".
 void put_selection(Buffer &out, const TextFont &font);
 // "UT... ", the call of the page's procedure that saves the current font

@@ -3,6 +3,7 @@
 // document 7-bit; a Level 2 document refuses them at selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,68 @@ TEST(CffRender, PastOneByteCodes) {
   ASSERT_EQ(test::render_errors(a), "");
   const std::vector<std::string> second = {"-dFirstPage=2", "-dLastPage=2"};
   EXPECT_EQ(test::raster(a, 150, second).bits, test::raster(b, 150, second).bits);
+}
+
+// The composite font's texts are shown glyph by glyph: the reader and
+// pdftotext give them back, shaped and placed by the text procedures
+// alike, and the page draws what the composite's own shows draw.
+TEST(CffRender, PastOneByteCodesReadBack) {
+  NEED_CFF_FONT();
+  const char *font = ps_font_load(kNimbus, 0);
+  veldris::fonts::EmbeddedFont *loaded = veldris::fonts::find_embedded(font);
+  std::vector<std::string> texts;
+  std::string all;
+  for (uint32_t base : {0x21u, 0x51u, 0xA1u, 0xD1u, 0x101u, 0x131u, 0x391u}) {
+    std::string t;
+    for (uint32_t c = base; c < base + 0x30; ++c)
+      if (c != 0x7F && c != 0xAD && veldris::fonts::embedded_glyph(*loaded, c)) t += test::utf8(c);
+    texts.push_back(t);
+    all += t;
+  }
+  std::string written;
+  std::string document = test::whole_document(1, [&] {
+    ps_font(font, 6, 0);
+    ps_declare_text(all.c_str());  // one instance of them all, past 255 glyphs
+    ps_page_comment(nullptr);
+    double y = 740;
+    for (const std::string &t : texts) ps_text(36, y -= 20, 'l', t.c_str()), written += t;
+    ps_set_shaping(0);  // at the glyphs' own advances, through the text procedures
+    ps_text(306, y -= 20, 'c', texts[6].c_str());
+    ps_moveto(36, y -= 20);
+    ps_show(texts[5].c_str());
+    ps_set_shaping(1);
+    written += texts[6] + texts[5];
+  }, 3);
+  EXPECT_NE(document.find("/FMapType 2"), std::string::npos);
+  test::TempDir dir;
+  std::string path = saved(dir, "composite.ps", document);
+  ASSERT_EQ(test::render_errors(path), "");
+  std::string read;
+  auto pages = test::read_back(path);
+  for (const std::string &line : pages[1]) read += line;
+  EXPECT_EQ(read, test::squeezed(written));
+  ASSERT_EQ(test::run({"ps2pdf", path, dir.file("composite.pdf")}).status, 0);
+  test::Outcome text = test::run({"pdftotext", "-raw", dir.file("composite.pdf"), "-"});
+  std::string extracted = text.out;
+  extracted.erase(std::remove(extracted.begin(), extracted.end(), '\f'), extracted.end());
+  EXPECT_EQ(test::squeezed(extracted), test::squeezed(written));
+  test::Raster glyphwise = test::raster(path, 150);
+  test::Raster composite = test::raster(
+      path, 150,
+      {"-c",
+       "/Ush {show} bind def /Ueach {load exec} bind def /Uproc {} def /Uxsh {xshow} bind def",
+       "-f"});
+  // The same glyphs at the same places; a glyph drawn through the copy
+  // that holds it, not through the composite font, may round a pixel of
+  // its outline otherwise.
+  ASSERT_EQ(glyphwise.bits.size(), composite.bits.size());
+  long ink = 0, different = 0;
+  for (std::size_t i = 0; i < glyphwise.bits.size(); ++i) {
+    ink += __builtin_popcount(static_cast<unsigned char>(glyphwise.bits[i]));
+    different += __builtin_popcount(static_cast<unsigned char>(glyphwise.bits[i] ^ composite.bits[i]));
+  }
+  EXPECT_GT(ink, 5000);
+  EXPECT_LT(different, ink / 100) << different << " of " << ink;
 }
 
 // Refused, nothing written: the selection in a Level 2 document.  Memory

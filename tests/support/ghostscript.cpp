@@ -98,8 +98,8 @@ std::vector<double> shown_line_ends(const std::string &path, int dpi) {
        "currentpoint pop (end ) print ==} bind def "
        "/show {show glyphwise not {currentpoint pop (end ) print ==} if} bind def "
        "/widthshow {widthshow glyphwise not {currentpoint pop (end ) print ==} if} bind def "
-       "/xshow {xshow currentpoint pop (end ) print ==} bind def "
-       "/xyshow {xyshow currentpoint pop (end ) print ==} bind def",
+       "/xshow {xshow glyphwise not {currentpoint pop (end ) print ==} if} bind def "
+       "/xyshow {xyshow glyphwise not {currentpoint pop (end ) print ==} if} bind def",
        "-f"});
   std::vector<double> ends;
   for (const std::string &line : split_lines(outcome.out))
