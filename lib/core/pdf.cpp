@@ -60,19 +60,19 @@ FILE *pdf_open(Pdf &pdf, const char *name, bool eps_crop) {
   // number format and a leading "|" as a command to run.  What the
   // document prints goes to its standard error instead, so that it cannot
   // mix with the PDF.  The letter sheet is the library's page; a document
-  // that sets a page size of its own keeps it.
-  const char *argv[] = {"gs",
-                        "-q",
-                        "-dSAFER",
-                        "-dBATCH",
-                        "-dNOPAUSE",
-                        "-sDEVICE=pdfwrite",
-                        "-sPAPERSIZE=letter",
-                        "-sstdout=%stderr",
-                        "-sOutputFile=-",
-                        eps_crop ? "-dEPSCrop" : "-",
-                        eps_crop ? "-" : nullptr,
-                        nullptr};
+  // that sets a page size of its own keeps it.  Every font is embedded,
+  // the standard ones too: a viewer's own copies of those have Latin
+  // glyphs only, and without the fonts' widths text extractors guess where
+  // each glyph ends.
+  const char *argv[16] = {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
+                          "-sPAPERSIZE=letter", "-sstdout=%stderr", "-sOutputFile=-"};
+  int n = 9;
+  if (eps_crop) argv[n++] = "-dEPSCrop";
+  argv[n++] = "-c";
+  argv[n++] = "<</NeverEmbed []>> setdistillerparams";
+  argv[n++] = "-f";
+  argv[n++] = "-";
+  argv[n] = nullptr;
   FILE *stream = client_open(pdf.ghostscript, argv, fd);
   close(fd);
   if (!stream) {

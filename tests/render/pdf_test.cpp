@@ -79,6 +79,28 @@ TEST(Pdf, PagesTextsAndPageSize) {
   EXPECT_EQ(files_in(dir.path()), 3u);
 }
 
+// The fonts are embedded, the standard ones too: a viewer's own Times
+// has no Greek, and pdftotext, given the widths, reads the doubled letters
+// that it merges when it guesses them.
+TEST(Pdf, FontsAreEmbedded) {
+  test::TempDir dir;
+  std::string path = dir.file("scripts.pdf");
+  const char *const texts[] = {"Ελλάδα, Россия, Łódź", "Plain Courier"};
+  ASSERT_EQ(write_document(path, [&] {
+              ps_font("Times-Roman", 14, 0);
+              ps_text(72, 700, 'l', texts[0]);
+              ps_font("Courier", 14, 0);
+              ps_text(72, 680, 'l', texts[1]);
+            }),
+            PS_OK);
+  std::string text = text_of(path);
+  for (const char *t : texts) EXPECT_NE(text.find(t), std::string::npos) << text;
+  std::vector<std::string> rows = test::split_lines(test::run({"pdffonts", path}).out);
+  ASSERT_GE(rows.size(), 4u);  // two heads, a font of each page of codes
+  for (std::size_t i = 2; i < rows.size(); ++i)
+    EXPECT_NE(rows[i].find(" yes yes "), std::string::npos) << rows[i];
+}
+
 TEST(Pdf, PageCountIsThatOfTheDocument) {
   // The page count of the trailer, and of the PDF, for the demo's listing
   // of several pages.
