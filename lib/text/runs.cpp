@@ -64,6 +64,13 @@ struct Selection {
   char name[24];     // "UT..."
 };
 
+// An instance the latest texts used, under the page's record it was
+// defined in.
+struct Defined {
+  unsigned version, pages;
+  const fonts::FontRecord *font;
+};
+
 // The thread's records of what these lines wrote.  They are kept on the
 // heap, freed at the thread's end: a library that a program loads with
 // dlopen has little room for the threads' static data.
@@ -71,6 +78,8 @@ struct Records {
   Setup setup;
   Selection kept[8];
   unsigned next;
+  Defined latest[8];  // an entry of no font (none yet) matches no text
+  unsigned next_latest;
 };
 class HeldRecords {
  public:
@@ -308,19 +317,14 @@ bool define_text_font(const TextFont &font, bool &select) {
   // The instances the latest texts used, while the page's record keeps all
   // that was defined: a text in one of them needs nothing more.  (A
   // standard font's record names it; others are not remembered.)
-  struct Defined {
-    unsigned version = ~0u, pages = 0;
-    const fonts::FontRecord *font = nullptr;
-  };
-  static VELDRIS_THREAD_LOCAL Defined latest[8];  // the thread's, as its page record is
-  static VELDRIS_THREAD_LOCAL unsigned next = 0;
+  Records *records = font.record ? held_records.get() : nullptr;
   unsigned version = page_resources_version();
-  if (font.record)
-    for (const Defined &d : latest)
-      if (d.version == version && d.pages == font.pages && d.font == font.record) return true;
+  if (records)
+    for (const Defined &d : records->latest)
+      if (d.font == font.record && d.version == version && d.pages == font.pages) return true;
   if (!define_instance(font)) return false;
-  if (font.record && page_resources_version() == version)
-    latest[next++ % 8] = {version, font.pages, font.record};
+  if (records && page_resources_version() == version)
+    records->latest[records->next_latest++ % 8] = {version, font.pages, font.record};
   return true;
 }
 
