@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "core/always_inline.h"
 #include "core/emitter.h"
 #include "core/literal.h"
 #include "core/memory.h"
@@ -228,7 +229,8 @@ bool define_page_font(const char *font, int page) {
   return define(*name, *line, kept, 1u << page);
 }
 
-bool define_instance(const TextFont &font);
+// Out of line: the texts that need nothing more keep the registers.
+VELDRIS_NOINLINE bool define_instance(const TextFont &font);
 
 }  // namespace
 
@@ -317,14 +319,15 @@ bool define_text_font(const TextFont &font, bool &select) {
   // The instances the latest texts used, while the page's record keeps all
   // that was defined: a text in one of them needs nothing more.  (A
   // standard font's record names it; others are not remembered.)
-  Records *records = font.record ? held_records.get() : nullptr;
-  unsigned version = page_resources_version();
+  const fonts::FontRecord *record = font.record;
+  unsigned version = page_resources_version(), pages = font.pages;
+  Records *records = record ? held_records.get() : nullptr;
   if (records)
     for (const Defined &d : records->latest)
-      if (d.font == font.record && d.version == version && d.pages == font.pages) return true;
+      if (d.version == version && d.pages == pages && d.font == record) return true;
   if (!define_instance(font)) return false;
   if (records && page_resources_version() == version)
-    records->latest[records->next_latest++ % 8] = {version, font.pages, font.record};
+    records->latest[records->next_latest++ % 8] = {version, pages, record};
   return true;
 }
 
