@@ -146,6 +146,48 @@ TEST(Print, InputsComeBackFromThePage) {
   }
 }
 
+// A line that goes on is marked with a hook at the end of each of its
+// pieces but the last, a line cut with a bar: drawn, beside the text, in
+// ink of their own.
+TEST(Print, LongLinesAreMarked) {
+  test::TempDir dir;
+  test::write_file(dir.file("in.txt"), std::string(200, 'x') + "\nshort\n");
+  struct Case {
+    std::vector<std::string> options;
+    std::string mark;
+    std::size_t count;
+    std::string undrawn;  // the mark's numbers taken, nothing drawn
+  };
+  const Case cases[] = {{{}, " vhook\n", 2, " 6 {pop} repeat\n"},
+                        {{"--truncate"}, " vbar\n", 1, " 4 {pop} repeat\n"}};
+  for (const Case &c : cases) {
+    std::vector<std::string> args = {"--paper=letter", "-B", "-o", "out.ps"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("in.txt");
+    ASSERT_EQ(print(dir, args).status, 0) << c.mark;
+    std::string document = test::read_file(dir.file("out.ps"));
+    std::size_t count = 0;
+    for (std::size_t at = document.find(c.mark); at != std::string::npos;
+         at = document.find(c.mark, at + 1))
+      ++count;
+    EXPECT_EQ(count, c.count) << c.mark;
+    EXPECT_EQ(test::render_errors(dir.file("out.ps")), "") << c.mark;
+    // The marks' ink: the page without them has less.
+    std::string unmarked = document;
+    for (std::size_t at; (at = unmarked.find(c.mark)) != std::string::npos;)
+      unmarked.replace(at, c.mark.size(), c.undrawn);
+    test::write_file(dir.file("unmarked.ps"), unmarked);
+    test::Raster marked = test::raster(dir.file("out.ps"), 100);
+    test::Raster plain = test::raster(dir.file("unmarked.ps"), 100);
+    auto ink = [](const test::Raster &r) {
+      long n = 0;
+      for (char b : r.bits) n += __builtin_popcount(static_cast<unsigned char>(b));
+      return n;
+    };
+    EXPECT_GT(ink(marked), ink(plain)) << c.mark;
+  }
+}
+
 // Each file starts on a page of its own with its own numbers, counted before
 // the first page is written; the page comments name file and page; a page
 // taken alone prints.

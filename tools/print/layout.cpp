@@ -2,6 +2,7 @@
 #include "layout.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -349,12 +350,22 @@ class Pager {
   // The mark at the right end of a line that goes on (wrapped) or was cut:
   // a hook or a bar beside the last character, drawn rather than written,
   // so that the text read back from the page is the file's own; on whole
-  // points, one path.
+  // points, one path, by the document's own procedure (see output.cpp): a
+  // listing of long lines draws thousands.
   void draw_mark(double x, double y) {
-    double right = whole_point(x + 0.2 * advance_);
-    double low = whole_point(y - 0.1 * s_.size), high = whole_point(y + 0.7 * s_.size);
-    ps_point hook[3] = {{right, high}, {right, low}, {whole_point(x - 0.4 * advance_), low}};
-    ps_polyline(s_.wrap ? 3 : 2, hook, 0);
+    long right = static_cast<long>(whole_point(x + 0.2 * advance_));
+    long low = static_cast<long>(whole_point(y - 0.1 * s_.size));
+    long high = static_cast<long>(whole_point(y + 0.7 * s_.size));
+    // Six numbers of at most 20 characters and their blanks, and the name.
+    char line[6 * 21 + 8], *at = line;
+    auto put = [&](long v) {
+      at = std::to_chars(at, line + 6 * 21, v).ptr;
+      *at++ = ' ';
+    };
+    if (s_.wrap) put(static_cast<long>(whole_point(x - 0.4 * advance_))), put(low);
+    put(right), put(low), put(right), put(high);
+    std::strcpy(at, s_.wrap ? "vhook" : "vbar");
+    ps_emit_line(line);
   }
 
   const Settings &s_;

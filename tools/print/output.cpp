@@ -55,7 +55,11 @@ bool open_document(const Target &target, const Settings &settings, const std::st
   // page tools, and asked of the device, so that a PDF gets it too.
   std::string w = number(settings.paper_width), h = number(settings.paper_height);
   std::string media = "%%DocumentMedia: Plain " + w + " " + h + " 0 () ()";
-  std::string sheet = "<< /PageSize [ " + w + " " + h + " ] >> setpagedevice";
+  // With the procedures that draw the marks of long lines (see layout.cpp):
+  // "x3 y3 x2 y2 x1 y1 vhook" and "x2 y2 x1 y1 vbar", the path from the
+  // point on top.
+  std::string sheet = "<< /PageSize [ " + w + " " + h + " ] >> setpagedevice\n"
+                      "/vhook {np m lto lto sk} bind def\n/vbar {np m lto sk} bind def";
   char date[64] = "";
   std::time_t now = std::time(nullptr);
   std::strftime(date, sizeof date, "%a %b %d %H:%M:%S %Y", std::localtime(&now));
