@@ -84,7 +84,6 @@ struct RoundTrip {
   const char *name;
   std::string input;
   Pages pages;  // the lines of each page as printed (no header)
-  bool by_txtwrite = true;
 };
 
 // Every kind of input comes back as the lines it stands for, from the
@@ -105,8 +104,7 @@ TEST(Print, InputsComeBackFromThePage) {
        "Gr\xc3\xbc\xc3\x9f" "e caf\xc3\xa9\n\xc5\xbc\xc3\xb3\xc5\x82w \xc4\x8c\n"
        "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\n\xe2\x82\xac\t5\n",
        {{"Grüße café", "żółw Č", "Привет", "€       5"}}},
-      // Greek comes from the Symbol font, whose codes txtwrite reports.
-      {"Greek", "\xce\xb1\xce\xb2\xce\xb3\n", {{"αβγ"}}, false},
+      {"Greek", "\xce\xb1\xce\xb2\xce\xb3\n", {{"αβγ"}}},
       // 0x82 as Latin-1 is a control character of the C1 set.
       {"Latin-1 bytes and cut sequences", "caf\xe9 \xa9\n\xc3(\xe2\x82\n",
        {{"café ©", "Ã(â<82>"}}},
@@ -121,7 +119,7 @@ TEST(Print, InputsComeBackFromThePage) {
     Pages pages = pages_of(dir.file("out.ps"));
     // An empty page shows no text at all.
     pages.resize(c.pages.size());
-    if (c.by_txtwrite) EXPECT_EQ(pages, c.pages);
+    EXPECT_EQ(pages, c.pages);
 
     ASSERT_EQ(print(dir, {"--paper=letter", "-B", "-o", "out.pdf", "in.txt"}).status, 0);
     std::string expected;
