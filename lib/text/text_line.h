@@ -24,9 +24,8 @@ inline bool maps_text(const char *text, std::size_t length) {
 // line only: "UT... (text) ... setfont", UT... the page's procedure that
 // keeps the font on the stack and selects the instance.  With glyphwise
 // true the instance is composite: after shows it with Ush or Ueach (see
-// runs.h).  The definitions it needs
-// come first.  Returns what writing the line returned; nothing is written
-// when the line could not be built.
+// runs.h).  The definitions it needs come first.  Returns what writing the
+// line returned; nothing is written when the line could not be built.
 template <class Before, class After>
 int write_text_line(const char *text, std::size_t length, Before before, After after) {
   TextFont font = current_text_font();
