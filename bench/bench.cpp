@@ -67,6 +67,17 @@ const char *const kScriptLines[] = {
     "Příliš žluťoučký kůň úpěl ďábelské ódy, 0123456789",
 };
 
+// W13's lines: two scripts in each text, which one call shows through a
+// composite font, glyph by glyph.
+const char *const kMixedLines[] = {
+    "Zwölf Boxkämpfer jagen — Ξεσκεπάζω την ψυχοφθόρα",
+    "Ξεσκεπάζω την — Съешь же ещё этих мягких булок",
+    "Съешь же ещё — Pchnąć w tę łódź jeża lub ośm",
+    "Pchnąć w tę łódź — Ξεσκεπάζω βδελυγμία, 0123",
+    "Voix ambiguë d’un cœur — Съешь же ещё этих",
+    "Příliš žluťoučký kůň — Ξεσκεπάζω την ψυχοφθόρα",
+};
+
 struct Workload {
   const char *name;
   const char *what;
@@ -154,6 +165,7 @@ void veldris_run(int w, long n, const char *path) {
       return;
     case 4:
     case 9:
+    case 11:
       ps_font("Helvetica", 12, 0);
       for (long i = 0; i < n; ++i) {
         if (i > 0 && i % 50 == 0) {
@@ -161,7 +173,7 @@ void veldris_run(int w, long n, const char *path) {
           ps_page_comment(nullptr);
           ps_font("Helvetica", 12, 0);
         }
-        ps_text(72, 720 - 12 * (i % 50), 'l', kScriptLines[i % 6]);
+        ps_text(72, 720 - 12 * (i % 50), 'l', (w == 11 ? kMixedLines : kScriptLines)[i % 6]);
       }
       break;
     case 8:
@@ -865,11 +877,12 @@ int main(int argc, char **argv) {
       {"W10", "W2's lines shaped in DejaVu Sans, embedded (ps_text)", 100000 / scale},
       {"W11", "W5, its scripts declared before the first page", 200000 / scale},
       {"W12", "W10, its text declared before the first page", 100000 / scale},
+      {"W13", "W5's texts of two scripts each, in one call (ps_text)", 200000 / scale},
   };
-  // W5, W7, W9, W10, W11 and W12 are VELDRIS's own: the other writers cannot
+  // W5, W7 and W9 to W13 are VELDRIS's own: the other writers cannot
   // write the same document.  W8 has the plain emitter beside VELDRIS.  W6,
   // threads, is timed on its own (--threads, and after the table).
-  constexpr int kWorkloads = 11, kShared = 4;
+  constexpr int kWorkloads = 12, kShared = 4;
   auto plain = [&](int w) { return w < kShared || w == 6; };
   std::string dir_template = base + "/veldris-bench-XXXXXX";
   std::vector<char> dir(dir_template.begin(), dir_template.end());
@@ -929,7 +942,7 @@ int main(int argc, char **argv) {
   for (int r = 0; r < rounds; ++r)
     for (int w = 0; w < kWorkloads; ++w)
       for (int c : contenders)
-        // W5, W7 and W9 to W12: VELDRIS's own rows and the floor; W8 the
+        // W5, W7 and W9 to W13: VELDRIS's own rows and the floor; W8 the
         // plain emitter too.
         if ((w < kShared || c <= 1 || c >= 5 || (w == 6 && c == 2)) && (w != 5 || photo) &&
             ((w != 8 && w != 10) || dejavu))
@@ -973,6 +986,7 @@ int main(int argc, char **argv) {
 
   std::printf("\nW5 per line / W2 per line: %.2f\n", per_line[4] / per_line[1]);
   std::printf("W11 per line / W2 per line: %.2f\n", per_line[9] / per_line[1]);
+  std::printf("W13 per line / W2 per line: %.2f\n", per_line[11] / per_line[1]);
   std::printf("W8 / W1, VELDRIS, per segment: %.2f\n", per_line[6] / per_line[0]);
   std::printf("W9 / W4, VELDRIS, per line: %.2f; bytes: %.2f\n", per_line[7] / per_line[3],
               static_cast<double>(read_all(bytes_files[7].c_str()).size()) /
