@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/always_inline.h"
 #include "core/emitter.h"
 #include "core/memory.h"
 #include "core/number_format.h"
@@ -66,10 +67,15 @@ bool choose_instances(const ShapedText &shaped, Instances &instances, uint32_t *
   return true;
 }
 
-int digits_of(const Instances &instances, const fonts::EmbeddedFont *font) {
+// The place of font, one of the text's, among its instances.
+VELDRIS_INLINE int index_of(const Instances &instances, const fonts::EmbeddedFont *font) {
   int k = 0;
   while (instances.fonts[k] != font) ++k;
-  return instances.digits[k];
+  return k;
+}
+
+int digits_of(const Instances &instances, const fonts::EmbeddedFont *font) {
+  return instances.digits[index_of(instances, font)];
 }
 
 // An instance of a CFF font past one-byte codes is a composite font (see
@@ -88,8 +94,7 @@ bool define_glyphwise_for(const Instances &instances) {
 }
 
 void put_instance_name(Buffer &out, Instances &instances, const fonts::EmbeddedFont *font) {
-  int k = 0;
-  while (instances.fonts[k] != font) ++k;
+  int k = index_of(instances, font);
   out.append(instances.names->c_str() + instances.start[k],
              instances.start[k + 1] - instances.start[k]);
 }
@@ -266,9 +271,7 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
       else if (char *at = line->room(count * (number_room(kDecimals) + 1)))
         line->commit(static_cast<std::size_t>(put_numbers(at, places.data, count, kDecimals) - at));
       line->truncate(line->size() - 1);
-      int k = 0;
-      while (instances.fonts[k] != g[start].font) ++k;
-      if (glyphwise(instances, k)) line->append(vertical ? "] Uxysh " : "] Uxsh ");
+      if (glyphwise(instances, index_of(instances, g[start].font))) line->append(vertical ? "] Uxysh " : "] Uxsh ");
       else line->append(vertical ? "] xyshow " : "] xshow ");
       current_x = pen.data[2 * end], current_y = pen.data[2 * end + 1];
     }

@@ -186,7 +186,9 @@ constexpr char kGlyphwise[] =
     " Ua2 1 3 index 3 index 1 add get put Ub Ua2 xyshow 2 add} 4 -1 roll cshow pop pop} bind def"
     "} ifelse";
 
-bool define_glyphwise_procedures() {
+}  // namespace
+
+bool define_glyphwise() {
   Setup *setup = document_setup();
   uint16_t *kept = setup ? &setup->vectors : nullptr;
   if ((kept && *kept & kGlyphwiseBit) || page_has("Ush")) return true;
@@ -195,6 +197,8 @@ bool define_glyphwise_procedures() {
   line->append(kGlyphwise);
   return define(*name, *line, kept, kGlyphwiseBit);
 }
+
+namespace {
 
 bool define_page_font(const char *font, int page) {
   if (page == kBasePage || page == kSymbolPage) return true;
@@ -339,7 +343,7 @@ bool define_instance(const TextFont &font) {
   for (int page = 1; page < kPageCount; ++page)
     if (font.pages & 1u << page && !define_page_font(font.name, page)) return false;
   if (!composite(font)) return true;
-  if (!define_glyphwise_procedures()) return false;
+  if (!define_glyphwise()) return false;
   Line name, line;
   put_text_font_name(*name, font);
   if (page_has(name->c_str())) return true;
@@ -359,8 +363,6 @@ bool define_instance(const TextFont &font) {
 }  // namespace
 
 bool shows_glyphwise(const TextFont &font) { return composite(font); }
-
-bool define_glyphwise() { return define_glyphwise_procedures(); }
 
 void put_text_font_name(Buffer &out, const TextFont &font) {
   if (font.single) {
