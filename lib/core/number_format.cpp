@@ -65,7 +65,15 @@ void put_int(Buffer &out, long long value) {
 
 void put_array(Buffer &out, const double *values, int count) {
   out.append("[ ");
-  for (int i = 0; i < count; ++i) put_number(out, values[i]), out.push(' ');
+  if (count > 0) {
+    // The numbers, each with its blank, formatted at once.
+    for (int i = 0; i < count; ++i)
+      if (!writable(values[i])) return out.refuse();
+    int precision = ps_state.precision;
+    auto many = static_cast<std::size_t>(count);
+    if (char *at = out.room(many * (number_room(precision) + 1)))
+      out.commit(static_cast<std::size_t>(put_numbers(at, values, many, precision) - at));
+  }
   out.append("] ");
 }
 
@@ -81,6 +89,11 @@ bool finite(const double *numbers, int count) {
 
 double as_written(double value) {
   if (!writable(value)) return value;
+  // A whole number below 2^53 is written with all its digits and read back
+  // as itself, at any precision: no need to format it.
+  if (std::fabs(value) < 9007199254740992.0 &&
+      value == static_cast<double>(static_cast<long long>(value)))
+    return value;
   char text[400];
   int precision = ps_state.precision;
   if (precision < 0) precision = 6;

@@ -11,7 +11,7 @@ double header_height(const Settings &settings);
 double footer_height(const Settings &settings);
 
 // Both leave the text font selected and the line width set.
-void draw_header(const Settings &settings, const Job &job, int page);
+void draw_header(const Settings &settings, const Faces &faces, const Job &job, int page);
 void draw_footer(const Settings &settings, const Job &job, int page);
 
 // A page is written with whole numbers (its positions are whole points);
