@@ -3,6 +3,8 @@
 #include "core/buffer.h"
 #include "core/memory.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -62,18 +64,48 @@ char *put_literal(char *at, const char *text, std::size_t length, bool *beyond) 
     at = put_escape(at + plain, text[plain]);
     text += plain + 1;
   }
-  // The last characters of a longer text: the block that ends with the
-  // text.  When it holds no special character, its first characters were
-  // copied as they stand just before, and are copied again.
-  auto left = static_cast<std::size_t>(end - text);
-  if (left && length >= 16) {
-    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(end - 16));
-    if (beyond) high |= static_cast<unsigned>(_mm_movemask_epi8(chunk));
-    if (!specials(chunk)) {
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(at - (16 - left)), chunk);
-      at += left;
-      text = end;
+  // The last characters, fewer than sixteen.  In a longer text, the block
+  // that ends with the text: when it holds no special character, its first
+  // characters were copied as they stand just before, and are copied
+  // again.  Else they are tested and copied the same way from a copy that
+  // zeros follow: of that block, or of a shorter text as it stands.  A
+  // literal's room leaves space for a block stored at its end.
+  if (auto left = static_cast<std::size_t>(end - text)) {
+    alignas(16) char tail[32];
+    const char *rest = tail;
+    __m128i *blocks = reinterpret_cast<__m128i *>(tail);
+    if (length >= 16) {
+      __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(end - 16));
+      if (beyond) high |= static_cast<unsigned>(_mm_movemask_epi8(chunk));
+      if (!specials(chunk)) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(at - (16 - left)), chunk);
+        at += left;
+        left = 0;
+      } else {
+        _mm_store_si128(blocks, chunk);
+        _mm_store_si128(blocks + 1, _mm_setzero_si128());
+        rest = tail + 16 - left;
+      }
+    } else {
+      _mm_store_si128(blocks, _mm_setzero_si128());
+      _mm_store_si128(blocks + 1, _mm_setzero_si128());
+      std::memcpy(tail, text, left);
     }
+    while (left) {
+      __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rest));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(at), chunk);
+      if (beyond) high |= static_cast<unsigned>(_mm_movemask_epi8(chunk));
+      unsigned mask = specials(chunk) & ((1u << left) - 1);
+      if (!mask) {
+        at += left;
+        break;
+      }
+      auto plain = static_cast<unsigned>(__builtin_ctz(mask));
+      at = put_escape(at + plain, rest[plain]);
+      rest += plain + 1;
+      left -= plain + 1;
+    }
+    text = end;
   }
 #endif
   for (; text < end; ++text) {

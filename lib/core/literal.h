@@ -13,6 +13,8 @@ void put_literal(Buffer &out, const char *text);
 // literal_room(length) bytes of room; returns the end.  With beyond, it
 // also tells, in the same pass, whether the text has a byte beyond ASCII.
 char *put_literal(char *at, const char *text, std::size_t length, bool *beyond = nullptr);
-inline std::size_t literal_room(std::size_t length) { return 2 * length + 3; }
+// Twice the text, the parentheses and the blank, and the sixteen bytes a
+// block of the text may store past its end.
+inline std::size_t literal_room(std::size_t length) { return 2 * length + 3 + 16; }
 
 }  // namespace veldris

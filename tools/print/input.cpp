@@ -53,14 +53,15 @@ size_t printable_ascii(const unsigned char *bytes, size_t length) {
   constexpr uint64_t ones = 0x0101010101010101ull, tops = 0x8080808080808080ull;
   size_t i = 0;
 #ifdef __SSE2__
-  // Sixteen at a time where the processor has it (every x86-64 does): as
-  // signed bytes, those from DEL up are above the tilde or below zero.
-  const __m128i below = _mm_set1_epi8(0x20), above = _mm_set1_epi8(0x7E);
+  // Sixteen at a time where the processor has it (every x86-64 does), in
+  // one comparison: 0x60 added moves the blank to tilde onto -128 to -34 as
+  // signed bytes, and every other byte above.
+  const __m128i shift = _mm_set1_epi8(0x60), last = _mm_set1_epi8(-33);
   for (; i + 16 <= length; i += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-    int outside = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmplt_epi8(v, below), _mm_cmpgt_epi8(v, above)));
-    if (outside) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(outside)));
+    unsigned inside = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpgt_epi8(last, _mm_add_epi8(v, shift))));
+    if (inside != 0xFFFF) return i + static_cast<size_t>(__builtin_ctz(~inside));
   }
 #endif
   for (; i + 8 <= length; i += 8) {
@@ -182,8 +183,7 @@ bool Reader::simple_line(Line &line) {
   return true;
 }
 
-bool Reader::next(Line &line) {
-  if (simple_line(line)) return true;
+bool Reader::decoded_line(Line &line) {
   line.simple = false;
   line.cells.clear();
   line.page_break = false;

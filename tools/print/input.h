@@ -41,14 +41,17 @@ class Reader {
 
   // The next line; false at the end of the file (or on a read error, which
   // failed() then tells).  A file's last line needs no line end.
-  bool next(Line &line);
+  bool next(Line &line) { return simple_line(line) || decoded_line(line); }
   bool failed() const { return failed_; }
   // Bytes read so far.
   unsigned long long consumed() const { return consumed_; }
 
  private:
   int byte();
+  // The next line when it is printable ASCII, its bytes as they stand.
   bool simple_line(Line &line);
+  // Any other line, decoded into cells.
+  bool decoded_line(Line &line);
   void unread(int c);
   uint32_t character(int first);
   void put(Line &line, uint32_t code, size_t &column);
