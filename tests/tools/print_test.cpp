@@ -231,6 +231,15 @@ TEST(Print, PagesOfSeveralFiles) {
             0);
   EXPECT_EQ(page_comments(dir.file("range.ps")),
             (std::vector<std::string>{"%%Page: long.txt:2 1", "%%Page: long.txt:3 2"}));
+
+  // A named file that is a pipe (here standard input, as a shell's <(...)
+  // names one) is read once, as standard input is: all of it is printed.
+  ASSERT_EQ(print(dir, {"--paper=letter", "-o", "piped.ps", "/dev/stdin"}, long_file).status, 0);
+  Pages piped = pages_of(dir.file("piped.ps"));
+  ASSERT_EQ(piped.size(), 3u);
+  EXPECT_NE(piped[0][0].find("Page 1 of 3"), std::string::npos) << piped[0][0];
+  EXPECT_EQ(piped[0][1], "1");
+  EXPECT_EQ(piped[2].back(), "150");
 }
 
 // Where the options put the lines, as the interpreter placed them.

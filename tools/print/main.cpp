@@ -107,24 +107,39 @@ std::string local_time(std::time_t when) {
   return text;
 }
 
-// Standard input as a file that can be read twice: the first pass counts
-// the pages.
-FILE *spool_standard_input() {
+// Input that cannot be read twice (standard input, a pipe, a terminal) as a
+// temporary file that can: the first pass counts the pages.
+FILE *spool(FILE *input) {
   FILE *spool = std::tmpfile();
   if (!spool) return nullptr;
   static char block[64 * 1024];
   size_t got;
-  while ((got = std::fread(block, 1, sizeof block, stdin)) > 0)
+  while ((got = std::fread(block, 1, sizeof block, input)) > 0)
     if (std::fwrite(block, 1, got, spool) != got) {
       std::fclose(spool);
       return nullptr;
     }
-  if (std::ferror(stdin)) {
+  if (std::ferror(input)) {
     std::fclose(spool);
     return nullptr;
   }
   std::rewind(spool);
   return spool;
+}
+
+// A named file as it can be read twice: a regular file as it is, any other
+// (a pipe named as /dev/fd/N, a FIFO, a device) spooled.  Null, with
+// errno, when it cannot be opened or spooled.
+FILE *open_input(const std::string &path, bool &regular, struct stat &info) {
+  FILE *file = std::fopen(path.c_str(), "rb");
+  if (!file) return nullptr;
+  regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+  if (regular) return file;
+  FILE *copy = spool(file);
+  int error = errno;
+  std::fclose(file);
+  errno = error;
+  return copy;
 }
 
 }  // namespace
@@ -228,15 +243,16 @@ int main(int argc, char **argv) {
     bool standard_input = path == "-";
     Job job;
     job.name = standard_input ? "(standard input)" : printable(path);
-    FILE *file = standard_input ? spool_standard_input() : std::fopen(path.c_str(), "rb");
+    struct stat info {};
+    bool regular = false;
+    FILE *file = standard_input ? spool(stdin) : open_input(path, regular, info);
     if (!file) {
       std::fprintf(stderr, "veldris-print: %s: %s\n", job.name.c_str(), std::strerror(errno));
       status = 1;
       continue;
     }
-    struct stat info {};
-    std::time_t when = std::time(nullptr);
-    if (!standard_input && fstat(fileno(file), &info) == 0) when = info.st_mtime;
+    // A file's own time; what is not a file, read as it comes, is of now.
+    std::time_t when = regular ? info.st_mtime : std::time(nullptr);
     job.time = local_time(when);
     if (!settings.force_binary && looks_binary(file)) {
       std::fprintf(stderr, "veldris-print: %s: binary file skipped (--force prints it)\n",
