@@ -438,39 +438,44 @@ TEST(Print, FilesThatCannotBePrinted) {
   }
 }
 
-// A reader that goes away: the command stops, says so and fails.
+// A reader that goes away: the command stops, says so and fails; the same
+// when the lines are read and highlighted on a thread of their own.
 TEST(Print, BrokenPipeOnStandardOutput) {
-  test::TempDir dir;
-  std::string lines;
-  for (int i = 0; i < 20000; ++i) lines += "a line of text to fill many pages\n";
-  test::write_file(dir.file("in.txt"), lines);
-  int out[2], err[2];
-  ASSERT_EQ(pipe(out), 0);
-  ASSERT_EQ(pipe(err), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    close(out[0]), close(out[1]), close(err[0]), close(err[1]);
-    // The test runner may ignore the signal; the command must not rely on it.
-    signal(SIGPIPE, SIG_DFL);
-    setenv("LC_ALL", "C", 1);
-    execl(VELDRIS_PRINT, VELDRIS_PRINT, dir.file("in.txt").c_str(), static_cast<char *>(nullptr));
-    _exit(127);
+  for (const char *option : {"-B", "--highlight=c"}) {
+    SCOPED_TRACE(option);
+    test::TempDir dir;
+    std::string lines;
+    for (int i = 0; i < 20000; ++i) lines += "a line of text to fill many pages\n";
+    test::write_file(dir.file("in.txt"), lines);
+    int out[2], err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(out[1], 1);
+      dup2(err[1], 2);
+      close(out[0]), close(out[1]), close(err[0]), close(err[1]);
+      // The test runner may ignore the signal; the command must not rely on it.
+      signal(SIGPIPE, SIG_DFL);
+      setenv("LC_ALL", "C", 1);
+      execl(VELDRIS_PRINT, VELDRIS_PRINT, option, dir.file("in.txt").c_str(),
+            static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(out[1]), close(err[1]);
+    char block[1024];
+    ASSERT_GT(read(out[0], block, sizeof block), 0);
+    close(out[0]);
+    std::string message;
+    ssize_t got;
+    while ((got = read(err[0], block, sizeof block)) > 0) message.append(block, static_cast<size_t>(got));
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(message.find("Broken pipe"), std::string::npos) << message;
   }
-  close(out[1]), close(err[1]);
-  char block[1024];
-  ASSERT_GT(read(out[0], block, sizeof block), 0);
-  close(out[0]);
-  std::string message;
-  ssize_t got;
-  while ((got = read(err[0], block, sizeof block)) > 0) message.append(block, static_cast<size_t>(got));
-  close(err[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(message.find("Broken pipe"), std::string::npos) << message;
 }
 
 // Highlighting: each run of text in the font its kind asks for, as the
@@ -512,6 +517,26 @@ TEST(Print, HighlightingSetsKeywordsAndComments) {
   EXPECT_EQ(styled["/* note */"], "Courier-Oblique");
   EXPECT_EQ(styled[" f("], "Courier");
   EXPECT_EQ(styled["void"], "Courier-Bold");
+  // A file of many pages, read and lexed ahead of the layout: every line
+  // in its place, and a comment's state carried from line to line.
+  std::string many;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 1000; ++i) {
+    std::string line = i == 500   ? "/* a comment"
+                       : i == 501 ? "comment middle"
+                       : i == 502 ? "end */"
+                                  : "int v" + std::to_string(i) + " = " + std::to_string(i) + ";";
+    many += line + "\n";
+    expected.push_back(line);
+  }
+  test::write_file(dir.file("in.c"), many);
+  styled = fonts({"-E"});
+  EXPECT_EQ(styled["comment middle"], "Courier-Oblique");
+  EXPECT_EQ(styled["int"], "Courier-Bold");
+  std::vector<std::string> shown;
+  for (const auto &page : pages_of(dir.file("out.ps")))
+    shown.insert(shown.end(), page.begin(), page.end());
+  EXPECT_EQ(shown, expected);
   // The language by name, whatever the file is called.
   test::write_file(dir.file("in.c"), "def f():\n    return 1\n");
   EXPECT_EQ(fonts({"--highlight=python"})["def"], "Courier-Bold");

@@ -16,6 +16,7 @@
 #include <srchilite/settings.h>
 #include <srchilite/sourcehighlighter.h>
 
+#include <cstring>
 #include <exception>
 #endif
 
@@ -51,7 +52,7 @@ class StyleFormatter : public srchilite::Formatter {
     if (!style_ || !params || params->start < 0) return;
     size_t start = static_cast<size_t>(params->start);
     size_t end = std::min(start + s.size(), styles_->size());
-    for (size_t i = start; i < end; ++i) (*styles_)[i] = style_;
+    if (start < end) std::memset(styles_->data() + start, style_, end - start);
   }
 
  private:

@@ -202,12 +202,15 @@ bool Reader::decoded_line(Line &line) {
       case '\f':
         line.page_break = true;
         return true;
-      case '\t':
+      case '\t': {
+        uint8_t tab = 1;
         do {
-          if (column == line.cells.size()) line.cells.push_back(Cell{{' '}, 1, kPlain});
+          if (column == line.cells.size()) line.cells.push_back(Cell{{' '}, 1, kPlain, tab});
           ++column;
+          tab = 2;
         } while (column % static_cast<size_t>(tab_width_) != 0);
         break;
+      }
       case '\b':
         if (column > 0) --column;
         break;

@@ -14,11 +14,14 @@ namespace print {
 // highlighting of a language bold, italic and gray.
 enum Style : uint8_t { kPlain = 0, kBold = 1, kUnderline = 2, kItalic = 4, kGray = 8 };
 
-// One character cell of a line: its UTF-8 bytes and its style.
+// One character cell of a line: its UTF-8 bytes and its style, and
+// whether it is a blank of an expanded tab (1 for its first column, 2 for
+// the others), so that a highlighter can be given the tab itself.
 struct Cell {
   char bytes[4];
   uint8_t length;
   uint8_t style;
+  uint8_t tab = 0;
 };
 
 // A line as read, and whether a form feed ended it (the next line starts a

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "ahead.h"
 #include "header.h"
 #include "veldris.h"
 
@@ -38,10 +39,9 @@ double whole_point(double value) {
 
 class Pager {
  public:
-  Pager(const Settings &settings, const Job &job, bool drawing, const Reader &reader,
-        Progress *progress, Highlighter *highlighter)
+  Pager(const Settings &settings, const Job &job, bool drawing, Progress *progress)
       : s_(settings), job_(job), drawing_(drawing), faces_(faces_of(settings.font)),
-        reader_(reader), progress_(progress), highlighter_(drawing ? highlighter : nullptr) {
+        progress_(progress) {
     for (auto &face : ascii_widths_) std::fill(std::begin(face), std::end(face), -1.0);
     // The standard monospaced faces advance 0.6 of their size a character;
     // the proportional ones keep to about that on average.
@@ -93,10 +93,14 @@ class Pager {
     sheet_.down = s_.nup == 4 ? 2 : s_.nup == 2 && !wide ? 2 : 1;
   }
 
-  // Places one line read from the file; false when the output failed.
-  bool line(const Line &line, long number) {
+  // Places one line read from the file, with the styles of its columns
+  // when it is highlighted, the file read to consumed; false when the
+  // output failed.
+  bool line(const Line &line, long number, const std::vector<uint8_t> *styles,
+            unsigned long long consumed) {
     size_t count = line.columns();
-    if (highlighter_) highlight(line);
+    styles_ = styles;
+    consumed_ = consumed;
     size_t at = 0;
     do {
       size_t end = piece_end(line, at, count);
@@ -215,7 +219,7 @@ class Pager {
       slot_ = 0;
     }
     ps_end_page();
-    if (progress_) progress_->page_done(reader_.consumed());
+    if (progress_) progress_->page_done(consumed_);
     return ps_error != PS_ERR_WRITE;
   }
 
@@ -267,35 +271,15 @@ class Pager {
     return true;
   }
 
-  // The highlighter's styles of the line, one a column.  The state it
-  // keeps from line to line (an open comment) needs every line, those of
-  // pages left out too.
-  void highlight(const Line &line) {
-    if (line.simple) {
-      text_.assign(line.text, line.length);
-      highlighter_->line(text_, styles_);
-      return;
-    }
-    text_.clear();
-    for (const Cell &cell : line.cells) text_.append(cell.bytes, cell.length);
-    highlighter_->line(text_, byte_styles_);
-    styles_.resize(line.cells.size());
-    size_t at = 0;
-    for (size_t i = 0; i < line.cells.size(); ++i) {
-      styles_[i] = at < byte_styles_.size() ? byte_styles_[at] : uint8_t{kPlain};
-      at += line.cells[i].length;
-    }
-  }
-
   uint8_t style_of(const Line &line, size_t column) const {
     uint8_t style = line.simple ? uint8_t{kPlain} : line.cells[column].style;
-    return highlighter_ ? static_cast<uint8_t>(style | styles_[column]) : style;
+    return styles_ ? static_cast<uint8_t>(style | (*styles_)[column]) : style;
   }
 
   // The cells from..to in runs of one style each.
   // The first run is the line printer's, the others placed after it.
   void draw_runs(const Line &line, size_t from, size_t to, double x, double y) {
-    if (line.simple && !highlighter_) {
+    if (line.simple && !styles_) {
       show(kPlain);
       if (from == 0 && to == line.length) {
         ps_lp_print('l', line.text);
@@ -372,10 +356,9 @@ class Pager {
   const Job &job_;
   bool drawing_;
   Faces faces_;
-  const Reader &reader_;
   Progress *progress_;
-  Highlighter *highlighter_;
-  std::vector<uint8_t> styles_, byte_styles_;
+  const std::vector<uint8_t> *styles_ = nullptr;  // of the line's columns, when highlighted
+  unsigned long long consumed_ = 0;  // bytes of the file read
   double advance_, leading_, first_baseline_, column_width_;
   double y_ = 0;  // the baseline of the latest row
   bool fixed_ = true;  // a monospaced family
@@ -401,11 +384,17 @@ class Pager {
 
 int lay_out(Reader &reader, const Settings &settings, const Job &job, bool drawing,
             Progress *progress, Highlighter *highlighter) {
-  Pager pager(settings, job, drawing, reader, progress, highlighter);
-  Line line;
+  Pager pager(settings, job, drawing, progress);
   long number = 0;
+  if (drawing && highlighter) {
+    LinesAhead ahead(reader, *highlighter);
+    while (const StyledLine *styled = ahead.next())
+      if (!pager.line(styled->line, ++number, &styled->styles, styled->consumed)) return -1;
+    return pager.finish();
+  }
+  Line line;
   while (reader.next(line))
-    if (!pager.line(line, ++number)) return -1;
+    if (!pager.line(line, ++number, nullptr, reader.consumed())) return -1;
   return pager.finish();
 }
 

@@ -1,6 +1,9 @@
 // veldris-print: prints text files as a PostScript or PDF document.
 #include <getopt.h>
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <clocale>
@@ -152,6 +155,12 @@ int main(int argc, char **argv) {
   // A closed pipe on standard output is a write error to report, not a
   // signal that ends the program without a word.
   std::signal(SIGPIPE, SIG_IGN);
+#ifdef M_ARENA_MAX
+  // One heap for the program's threads: the lexing thread of a highlighted
+  // run allocates and frees at every token, and glibc frees in a thread's
+  // own heap at a higher cost.
+  mallopt(M_ARENA_MAX, 1);
+#endif
 
   Settings settings;
   Target target;
