@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "ahead.h"
 #include "header.h"
 #include "veldris.h"
 
@@ -383,18 +382,20 @@ class Pager {
 }  // namespace
 
 int lay_out(Reader &reader, const Settings &settings, const Job &job, bool drawing,
-            Progress *progress, Highlighter *highlighter) {
+            Progress *progress) {
   Pager pager(settings, job, drawing, progress);
   long number = 0;
-  if (drawing && highlighter) {
-    LinesAhead ahead(reader, *highlighter);
-    while (const StyledLine *styled = ahead.next())
-      if (!pager.line(styled->line, ++number, &styled->styles, styled->consumed)) return -1;
-    return pager.finish();
-  }
   Line line;
   while (reader.next(line))
     if (!pager.line(line, ++number, nullptr, reader.consumed())) return -1;
+  return pager.finish();
+}
+
+int lay_out(LinesAhead &lines, const Settings &settings, const Job &job, Progress *progress) {
+  Pager pager(settings, job, true, progress);
+  long number = 0;
+  while (const StyledLine *styled = lines.next())
+    if (!pager.line(styled->line, ++number, &styled->styles, styled->consumed)) return -1;
   return pager.finish();
 }
 

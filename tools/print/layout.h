@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ahead.h"
 #include "highlight.h"
 #include "input.h"
 #include "progress.h"
@@ -51,8 +52,10 @@ struct Job {
 // (the first pass); with it, each page is written, those outside the
 // settings' range left out.  Returns the number of pages of the file, or
 // -1 when the document's output failed.  Pages written are told to
-// progress, and the lines styled by highlighter, when given.
+// progress, when given.
 int lay_out(Reader &reader, const Settings &settings, const Job &job, bool drawing,
-            Progress *progress = nullptr, Highlighter *highlighter = nullptr);
+            Progress *progress = nullptr);
+// The same, drawing, for lines highlighted ahead.
+int lay_out(LinesAhead &lines, const Settings &settings, const Job &job, Progress *progress);
 
 }  // namespace print

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,15 @@ FILE *open_input(const std::string &path, bool &regular, struct stat &info) {
   return copy;
 }
 
+// A second handle on an open file, reading from its start on its own: the
+// same file whatever its name has become, a spooled one too.  Null when the
+// system gives none.
+FILE *reopened(FILE *file) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/proc/self/fd/%d", fileno(file));
+  return std::fopen(name, "rb");
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -270,20 +280,6 @@ int main(int argc, char **argv) {
       status = 1;
       continue;
     }
-    Reader counting(file, settings.tab_width);
-    job.pages = lay_out(counting, settings, job, false);
-    if (counting.failed()) {
-      std::fprintf(stderr, "veldris-print: %s: %s\n", job.name.c_str(),
-                   std::strerror(errno ? errno : EIO));
-      std::fclose(file);
-      status = 1;
-      continue;
-    }
-    std::rewind(file);
-    if (!open && !(open = open_document(target, settings, title))) {
-      std::fclose(file);
-      return 1;
-    }
     std::unique_ptr<Highlighter> highlighter;
     if (highlighting) {
       std::string why;
@@ -291,9 +287,36 @@ int main(int argc, char **argv) {
       if (!why.empty() && why != said) std::fprintf(stderr, "veldris-print: %s\n", why.c_str());
       said = why;
     }
+    // A highlighted file's lexing starts at once, on its own thread, and
+    // the pages are counted meanwhile through a second handle on the file.
+    FILE *counted = highlighter ? reopened(file) : nullptr;
     Reader reader(file, settings.tab_width);
+    std::optional<LinesAhead> ahead;
+    if (counted) ahead.emplace(reader, *highlighter);
+    Reader counting(counted ? counted : file, settings.tab_width);
+    job.pages = lay_out(counting, settings, job, false);
+    if (counted)
+      std::fclose(counted);
+    else
+      std::rewind(file);
+    if (counting.failed()) {
+      std::fprintf(stderr, "veldris-print: %s: %s\n", job.name.c_str(),
+                   std::strerror(errno ? errno : EIO));
+      ahead.reset();
+      std::fclose(file);
+      status = 1;
+      continue;
+    }
+    if (!open && !(open = open_document(target, settings, title))) {
+      ahead.reset();
+      std::fclose(file);
+      return 1;
+    }
+    if (highlighter && !ahead) ahead.emplace(reader, *highlighter);
     progress.file_begun();
-    int written = lay_out(reader, settings, job, true, &progress, highlighter.get());
+    int written = ahead ? lay_out(*ahead, settings, job, &progress)
+                        : lay_out(reader, settings, job, true, &progress);
+    ahead.reset();
     progress.file_done(reader.consumed());
     std::fclose(file);
     if (written < 0 || output_failed()) break;
