@@ -381,22 +381,43 @@ class Pager {
 
 }  // namespace
 
-int lay_out(Reader &reader, const Settings &settings, const Job &job, bool drawing,
-            Progress *progress) {
+namespace {
+
+// The lines of reader, or those highlighted ahead: one loop, so that the
+// layout of a line is compiled in line in it once.
+int lay_out_lines(Reader *reader, LinesAhead *ahead, const Settings &settings, const Job &job,
+                  bool drawing, Progress *progress) {
   Pager pager(settings, job, drawing, progress);
   long number = 0;
-  Line line;
-  while (reader.next(line))
-    if (!pager.line(line, ++number, nullptr, reader.consumed())) return -1;
+  Line read;
+  for (;;) {
+    const Line *line = &read;
+    const std::vector<uint8_t> *styles = nullptr;
+    unsigned long long consumed;
+    if (ahead) {
+      const StyledLine *styled = ahead->next();
+      if (!styled) break;
+      line = &styled->line;
+      styles = &styled->styles;
+      consumed = styled->consumed;
+    } else {
+      if (!reader->next(read)) break;
+      consumed = reader->consumed();
+    }
+    if (!pager.line(*line, ++number, styles, consumed)) return -1;
+  }
   return pager.finish();
 }
 
+}  // namespace
+
+int lay_out(Reader &reader, const Settings &settings, const Job &job, bool drawing,
+            Progress *progress) {
+  return lay_out_lines(&reader, nullptr, settings, job, drawing, progress);
+}
+
 int lay_out(LinesAhead &lines, const Settings &settings, const Job &job, Progress *progress) {
-  Pager pager(settings, job, true, progress);
-  long number = 0;
-  while (const StyledLine *styled = lines.next())
-    if (!pager.line(styled->line, ++number, &styled->styles, styled->consumed)) return -1;
-  return pager.finish();
+  return lay_out_lines(nullptr, &lines, settings, job, true, progress);
 }
 
 }  // namespace print
