@@ -98,6 +98,14 @@ class Pager {
   bool line(const Line &line, long number, const std::vector<uint8_t> *styles,
             unsigned long long consumed) {
     size_t count = line.columns();
+    if (!drawing_ && fixed_) {
+      // Counting a monospaced family: the line takes a row for each piece
+      // of at most cells_, as the drawing cuts it.
+      size_t rows = s_.wrap && count > static_cast<size_t>(cells_) ? (count - 1) / cells_ + 1 : 1;
+      for (; rows > 0; --rows) next_row();
+      if (line.page_break && open_) end_page();
+      return true;
+    }
     styles_ = styles;
     consumed_ = consumed;
     size_t at = 0;
@@ -236,7 +244,9 @@ class Pager {
     ps_scale(scale, scale, nullptr);
   }
 
-  bool place(const Line &line, size_t from, size_t to, long number, bool cut) {
+  // The next row down the page's columns, on a new page when they are
+  // full; false when the output failed.
+  bool next_row() {
     if (!open_) begin_page();
     if (row_ == rows_) {
       row_ = 0;
@@ -245,7 +255,13 @@ class Pager {
         begin_page();
       }
     }
-    int row = row_++;
+    ++row_;
+    return true;
+  }
+
+  bool place(const Line &line, size_t from, size_t to, long number, bool cut) {
+    if (!next_row()) return false;
+    int row = row_ - 1;
     // Down the column as the line printer steps.
     y_ = row == 0 ? first_baseline_ : y_ - leading_;
     if (!visible()) return true;
