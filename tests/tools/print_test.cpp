@@ -242,6 +242,45 @@ TEST(Print, PagesOfSeveralFiles) {
   EXPECT_EQ(piped[2].back(), "150");
 }
 
+// The pages counted before the first is written are the pages drawn,
+// whatever cuts the lines: wrapping at a column's width, columns, numbers,
+// form feeds, a proportional family.
+TEST(Print, PageCountsAreThePagesDrawn) {
+  test::TempDir dir;
+  std::string text;
+  // Lines of every length up to 250, so that some fill their last piece
+  // exactly in each layout.
+  for (int i = 1; i <= 1000; ++i) {
+    text += std::string(static_cast<size_t>(i % 251), 'x') + "\n";
+    if (i % 97 == 0) text += "\f";
+    if (i % 53 == 0) text += "tab\there caf\xc3\xa9\n";
+  }
+  // Pages of lines that fill two rows of the first layout (90 cells)
+  // exactly.
+  for (int i = 0; i < 130; ++i) text += std::string(180, 'y') + "\n";
+  test::write_file(dir.file("in.txt"), text);
+  const std::vector<std::vector<std::string>> layouts = {
+      {}, {"--truncate"}, {"-C3"}, {"-n", "-s", "7"}, {"-r", "-C2"},
+      {"-f", "Helvetica"}, {"-f", "Times", "-C2", "-n"}, {"--tab-width=3", "-s", "14"},
+  };
+  for (const auto &layout : layouts) {
+    std::string name;
+    for (const std::string &option : layout) name += option + " ";
+    SCOPED_TRACE(name);
+    std::vector<std::string> args = {"--paper=letter", "-o", "out.ps"};
+    args.insert(args.end(), layout.begin(), layout.end());
+    args.push_back("in.txt");
+    ASSERT_EQ(print(dir, args).status, 0);
+    std::vector<std::string> comments = page_comments(dir.file("out.ps"));
+    Pages pages = pages_of(dir.file("out.ps"));
+    ASSERT_EQ(pages.size(), comments.size());
+    std::string of = " of " + std::to_string(comments.size());
+    for (size_t i = 0; i < pages.size(); ++i)
+      EXPECT_NE(pages[i][0].find("Page " + std::to_string(i + 1) + of), std::string::npos)
+          << pages[i][0];
+  }
+}
+
 // Where the options put the lines, as the interpreter placed them.
 TEST(Print, LayoutOptionsPlaceTheLines) {
   test::TempDir dir;
