@@ -240,6 +240,21 @@ TEST(Print, PagesOfSeveralFiles) {
   EXPECT_NE(piped[0][0].find("Page 1 of 3"), std::string::npos) << piped[0][0];
   EXPECT_EQ(piped[0][1], "1");
   EXPECT_EQ(piped[2].back(), "150");
+
+  // Names in the header as they are: one that a literal must escape, and
+  // one beyond ASCII, which is shown through the library's glyphs.
+  test::write_file(dir.file("a (b)\\.txt"), "x\n");
+  test::write_file(dir.file("Gr\xc3\xbc\xc3\x9f" "e.txt"), "y\n");
+  ASSERT_EQ(print(dir, {"--paper=letter", "-o", "names.ps", "a (b)\\.txt",
+                        "Gr\xc3\xbc\xc3\x9f" "e.txt"})
+                .status,
+            0);
+  EXPECT_EQ(test::render_errors(dir.file("names.ps")), "");
+  Pages named = pages_of(dir.file("names.ps"));
+  ASSERT_EQ(named.size(), 2u);
+  EXPECT_EQ(named[0][0].rfind("a (b)\\.txt", 0), 0u) << named[0][0];
+  EXPECT_NE(named[0][0].find("Page 1 of 1"), std::string::npos) << named[0][0];
+  EXPECT_EQ(named[1][0].rfind("Grüße.txt", 0), 0u) << named[1][0];
 }
 
 // The pages counted before the first is written are the pages drawn,

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -61,24 +62,86 @@ double footer_height(const Settings &settings) {
   return settings.footer ? settings.size * 2.2 : 0;
 }
 
+namespace {
+
+// Where the header's parts go, on whole points.
+struct Places {
+  long left, centre, right, baseline, rule;
+};
+
+Places places_of(const Settings &settings) {
+  Places at;
+  at.left = std::lround(settings.margin_left);
+  at.right = std::lround(settings.width() - settings.margin_right);
+  at.centre = std::lround((at.left + at.right) / 2.0);
+  double baseline = std::round(settings.height() - settings.margin_top - settings.size);
+  at.baseline = std::lround(baseline);
+  at.rule = std::lround(baseline - settings.size * 0.5);
+  return at;
+}
+
+bool printable_ascii(const std::string &text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string header_procedure(const Settings &settings) {
+  if (!settings.header) return "";
+  Faces faces = faces_of(settings.font);
+  Places at = places_of(settings);
+  char size[64];
+  *std::to_chars(size, size + sizeof size - 1, settings.size, std::chars_format::fixed, 3).ptr =
+      '\0';
+  std::string matrix = std::string("[ ") + size + " 0 0 " + size + " 0 0 ] /";
+  auto place = [](long x, long y) { return " " + std::to_string(x) + " " + std::to_string(y); };
+  return "/vhead {" + matrix + faces.regular + " ssf" + place(at.right, at.baseline) + " r" +
+         place(at.centre, at.baseline) + " c " + matrix + faces.bold + " ssf" +
+         place(at.left, at.baseline) + " l 0.5 sl np" + place(at.left, at.rule) + " m" +
+         place(at.right, at.rule) + " lto sk} bind def";
+}
+
+std::string header_texts(const Job &job) {
+  if (!printable_ascii(job.name) || !printable_ascii(job.time)) return "";
+  std::string texts;
+  for (const std::string *text : {&job.name, &job.time}) {
+    char *literal = ps_quote(text->c_str());
+    if (!literal) return "";
+    texts += literal;
+    std::free(literal);
+  }
+  return texts;
+}
+
 void draw_header(const Settings &settings, const Faces &faces, const Job &job, int page) {
   if (!settings.header) {
     select_font(faces.regular, settings.size);
     line_width(0.5);
     return;
   }
-  double left = std::round(settings.margin_left);
-  double right = std::round(settings.width() - settings.margin_right);
-  double baseline = std::round(settings.height() - settings.margin_top - settings.size);
   char number[40];
+  if (!job.header_texts.empty()) {
+    // One line, by the document's procedure; the pages' font lists name
+    // the bold face it shows the file's name in.
+    std::string line = job.header_texts + "(" + page_of(job, page, number) + ") vhead";
+    ps_emit_line(line.c_str());
+    if (page == settings.first_page) {
+      ps_font_list_add(&ps_state.page_fonts, faces.bold.c_str());
+      ps_font_list_add(&ps_state.document_fonts, faces.bold.c_str());
+    }
+    select_font(faces.regular, settings.size);
+    return;
+  }
+  Places at = places_of(settings);
   select_font(faces.bold, settings.size);
-  ps_text(left, baseline, 'l', job.name.c_str());
+  ps_text(at.left, at.baseline, 'l', job.name.c_str());
   select_font(faces.regular, settings.size);
-  ps_text(std::round((left + right) / 2), baseline, 'c', job.time.c_str());
-  ps_text(right, baseline, 'r', page_of(job, page, number));
+  ps_text(at.centre, at.baseline, 'c', job.time.c_str());
+  ps_text(at.right, at.baseline, 'r', page_of(job, page, number));
   line_width(0.5);
-  double rule = std::round(baseline - settings.size * 0.5);
-  ps_line(left, rule, right, rule);
+  ps_line(at.left, at.rule, at.right, at.rule);
 }
 
 void draw_footer(const Settings &settings, const Job &job, int page) {

@@ -10,6 +10,13 @@ namespace print {
 double header_height(const Settings &settings);
 double footer_height(const Settings &settings);
 
+// The document's procedure that draws a header, "(name) (time) (page)
+// vhead", for its prolog ("" without headers), and the literals of a
+// file's name and time for it ("" when they are not printable ASCII: the
+// header is then drawn call by call, the library choosing the glyphs).
+std::string header_procedure(const Settings &settings);
+std::string header_texts(const Job &job);
+
 // Both leave the text font selected and the line width set.
 void draw_header(const Settings &settings, const Faces &faces, const Job &job, int page);
 void draw_footer(const Settings &settings, const Job &job, int page);

@@ -45,6 +45,7 @@ Faces faces_of(const std::string &family);
 struct Job {
   std::string name;
   std::string time;
+  std::string header_texts;  // the literals of both for the header's procedure, or ""
   int pages = 0;
 };
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "header.h"
 #include "highlight.h"
 #include "input.h"
 #include "layout.h"
@@ -273,6 +274,7 @@ int main(int argc, char **argv) {
     // A file's own time; what is not a file, read as it comes, is of now.
     std::time_t when = regular ? info.st_mtime : std::time(nullptr);
     job.time = local_time(when);
+    job.header_texts = header_texts(job);
     if (!settings.force_binary && looks_binary(file)) {
       std::fprintf(stderr, "veldris-print: %s: binary file skipped (--force prints it)\n",
                    job.name.c_str());

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "header.h"
 #include "veldris.h"
 
 namespace print {
@@ -57,9 +58,11 @@ bool open_document(const Target &target, const Settings &settings, const std::st
   std::string media = "%%DocumentMedia: Plain " + w + " " + h + " 0 () ()";
   // With the procedures that draw the marks of long lines (see layout.cpp):
   // "x3 y3 x2 y2 x1 y1 vhook" and "x2 y2 x1 y1 vbar", the path from the
-  // point on top.
+  // point on top; and the page header's (see header.cpp).
   std::string sheet = "<< /PageSize [ " + w + " " + h + " ] >> setpagedevice\n"
                       "/vhook {np m lto lto sk} bind def\n/vbar {np m lto sk} bind def";
+  std::string header = header_procedure(settings);
+  if (!header.empty()) sheet += "\n" + header;
   char date[64] = "";
   std::time_t now = std::time(nullptr);
   std::strftime(date, sizeof date, "%a %b %d %H:%M:%S %Y", std::localtime(&now));
