@@ -1,9 +1,10 @@
 // PostScript string literals of caller texts.
 #include "core/literal.h"
-#include "core/buffer.h"
-#include "core/memory.h"
 
 #include <cstring>
+
+#include "core/buffer.h"
+#include "core/memory.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -271,8 +271,10 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
       else if (char *at = line->room(count * (number_room(kDecimals) + 1)))
         line->commit(static_cast<std::size_t>(put_numbers(at, places.data, count, kDecimals) - at));
       line->truncate(line->size() - 1);
-      if (glyphwise(instances, index_of(instances, g[start].font))) line->append(vertical ? "] Uxysh " : "] Uxsh ");
-      else line->append(vertical ? "] xyshow " : "] xshow ");
+      if (glyphwise(instances, index_of(instances, g[start].font)))
+        line->append(vertical ? "] Uxysh " : "] Uxsh ");
+      else
+        line->append(vertical ? "] xyshow " : "] xshow ");
       current_x = pen.data[2 * end], current_y = pen.data[2 * end + 1];
     }
     start = end;

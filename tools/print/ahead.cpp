@@ -1,4 +1,4 @@
-// The reading and highlighting thread, and the ring it fills.
+// The lexing thread, and the ring of lines the layout reads ahead for it.
 #include "ahead.h"
 
 #include <system_error>

@@ -395,10 +395,6 @@ class Pager {
   std::string text_;  // a part of a line, kept for its room
 };
 
-}  // namespace
-
-namespace {
-
 // The lines of reader, or those highlighted ahead: one loop, so that the
 // layout of a line is compiled in line in it once.
 int lay_out_lines(Reader *reader, LinesAhead *ahead, const Settings &settings, const Job &job,

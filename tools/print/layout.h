@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ahead.h"
-#include "highlight.h"
 #include "input.h"
 #include "progress.h"
 
