@@ -404,8 +404,9 @@ VELDRIS_API void ps_write_trailer(void);
 
 /* Writes one comment line "%%keyword value" ("%%keyword" when value is
  * NULL).  A line end inside keyword or value is written as a blank, so the
- * comment cannot end early.  A NULL keyword is refused with
- * PS_ERR_ARGUMENT and writes nothing. */
+ * comment cannot end early; a line longer than the conventions' 255
+ * characters ends there (between UTF-8 characters).  A NULL keyword is
+ * refused with PS_ERR_ARGUMENT and writes nothing. */
 VELDRIS_API void ps_dsc_comment(const char *keyword, const char *value);
 
 /* Adds a font name to a font list (&ps_state.page_fonts or
@@ -921,8 +922,7 @@ VELDRIS_API int ps_font_metrics(const char *name, double size, ps_metrics *out);
  * its name for ps_font: its PostScript name, made unique.  The same file and
  * index give the same name again.  NULL when it cannot be loaded, with
  * ps_error PS_ERR_FONT_UNREADABLE (no such file, a damaged file, an index
- * past the collection, outlines neither TrueType nor CFF, a CID-keyed CFF
- * font),
+ * past the collection, outlines neither TrueType nor CFF),
  * PS_ERR_FONT_RESTRICTED (its licence forbids embedding, or subsetting), or
  * PS_ERR_FONT_UNAVAILABLE (built without HarfBuzz).  Nothing is written. */
 VELDRIS_API const char *ps_font_load(const char *path, int index);

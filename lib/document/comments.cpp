@@ -14,6 +14,9 @@ using namespace veldris;
 
 namespace {
 
+// The longest line of the structuring conventions.
+constexpr std::size_t kCommentLimit = 255;
+
 // A comment ends at a line feed, a carriage return or a form feed; one of
 // them inside a value would end the comment early and turn the rest of the
 // value into PostScript code.  They are written as blanks.
@@ -118,13 +121,21 @@ void ps_dsc_comment(const char *keyword, const char *value) {
   // Without a keyword there is no comment to write; "%%" alone would leave
   // the line open and turn the next line into a comment.
   if (missing(keyword)) return;
-  // The whole comment is one line, so that nothing can leave it open.
+  // The whole comment is one line, so that nothing can leave it open, and
+  // at most the 255 characters structuring comments may have (a title of
+  // a long file name; readers keep lines of that many): a longer one ends
+  // there, between characters of UTF-8.
   Line line;
   line->append("%%");
   put_comment_text(*line, keyword);
   if (value) {
     line->push(' ');
     put_comment_text(*line, value);
+  }
+  if (line->size() > kCommentLimit) {
+    std::size_t end = kCommentLimit;
+    while (end > 2 && (static_cast<unsigned char>(line->data()[end]) & 0xC0) == 0x80) --end;
+    line->truncate(end);
   }
   // A comment is no page content: a set-up the page owes waits for the
   // first token after it, so that the page's own comment comes first.

@@ -34,6 +34,19 @@ TEST(Comments, LineEndsCannotEndAComment) {
   EXPECT_EQ(doc.take(), "%%Page: (label\\012showpage) 1\n");
 }
 
+// A comment line is at most 255 characters, as readers of the conventions
+// keep them; a longer one ends there, never inside a character of UTF-8.
+TEST(Comments, LongCommentsEndAt255) {
+  Document doc;
+  const std::string a(241, 'a'), accents = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+  ps_dsc_comment("Title:", (a + accents).c_str());
+  EXPECT_EQ(doc.take(), "%%Title: " + a + "\xC3\xA9\xC3\xA9\n");
+  ps_dsc_comment("Title:", std::string(246, 'b').c_str());
+  EXPECT_EQ(doc.take(), "%%Title: " + std::string(246, 'b') + "\n");
+  ps_dsc_comment("Title:", std::string(247, 'c').c_str());
+  EXPECT_EQ(doc.take(), "%%Title: " + std::string(246, 'c') + "\n");
+}
+
 TEST(Comments, PageComment) {
   Document doc;
   ps_page_comment(nullptr);
