@@ -1,6 +1,7 @@
 // A subset of a loaded font as a CID-keyed font, for pages that show more
 // of its glyphs than one-byte codes reach: a CIDFont of TrueType outlines
-// (CIDFontType 2) under a Type 0 font of two-byte codes.
+// (CIDFontType 2) under a Type 0 font of two-byte codes, which CID-keyed
+// fonts of CFF outlines share.
 #include "core/number_format.h"
 #include "fonts/embedded.h"
 #include "fonts/sfnts.h"
@@ -67,6 +68,17 @@ bool put_cid_map(Buffer &out, const Subset &subset, const unsigned *glyphs, std:
 }
 
 }  // namespace
+
+void put_identity_font(Buffer &out, const char *name, const uint32_t *chars, std::size_t count) {
+  out.append(kIdentityH);
+  // The font that texts select: two-byte codes, each the CID it shows.
+  out.append("%%BeginResource: font ").append(name).push('\n');
+  out.push('/').append(name).append(" << /FontType 0 /FontName /").append(name);
+  out.append(" /FMapType 9 /FontMatrix [1 0 0 1 0 0] /Encoding [0]\n/FDepVector [/");
+  out.append(name).append(" /CIDFont findresource] /CMap /Identity-H /CMap findresource\n");
+  put_unicode(out, chars, count);
+  out.append(" >> definefont pop\n%%EndResource");
+}
 #endif
 
 bool put_cid_font(Buffer &out, const EmbeddedFont &font, const char *name,
@@ -90,14 +102,7 @@ bool put_cid_font(Buffer &out, const EmbeddedFont &font, const char *name,
   out.append(" def\n/sfnts ");
   built = built && put_sfnts(out, subset.tables(), subset.table_count());
   out.append(" def\nCIDFontName currentdict end /CIDFont defineresource pop\n%%EndResource\n");
-  out.append(kIdentityH);
-  // The font that texts select: two-byte codes, each the CID it shows.
-  out.append("%%BeginResource: font ").append(name).push('\n');
-  out.push('/').append(name).append(" << /FontType 0 /FontName /").append(name);
-  out.append(" /FMapType 9 /FontMatrix [1 0 0 1 0 0] /Encoding [0]\n/FDepVector [/");
-  out.append(name).append(" /CIDFont findresource] /CMap /Identity-H /CMap findresource\n");
-  put_unicode(out, chars, count);
-  out.append(" >> definefont pop\n%%EndResource");
+  put_identity_font(out, name, chars, count);
   if (!built || !out.ok()) {
     out.truncate(start);
     return false;

@@ -136,6 +136,9 @@ const char *load(const char *path, int index) {
   // variations, which no PostScript font form holds).
   Table head(face, "head"), glyf(face, "glyf"), cff(face, "CFF ");
   font->cff = !glyf.length && cff.length;
+  font->cid_keyed =
+      font->cff && cff_cid_keyed(reinterpret_cast<const uint8_t *>(cff.data), cff.length);
+  if (font->cid_keyed) font->code_bytes = 2;
   bool readable = head.length >= 54 && (glyf.length || cff.length) &&
                   hb_face_get_glyph_count(face) > 0;
   if (readable) {
@@ -306,13 +309,17 @@ void drop_instance(EmbeddedFont &font) {
   font.instance.clear();
 }
 
-// The subsetter's reading of the font, done once, when a document first
-// shows a text in it: each subset of a large font is then made ten times
-// faster (a line of Chinese in Droid Sans Fallback, 3.1 ms before, 0.34
-// after), at the cost of the reading (35 ms and 23 MB for that font).
+// The subsetter's reading of a whole font costs as much as 20 subsets made
+// without it (Droid Sans Fallback, 4 MB: 50 ms against 2.5 ms a subset) to
+// 90 (Noto Sans CJK, 19 MB of CFF: 900 ms against 10), and makes each
+// later subset 6 to 12 times faster, with the same bytes.  A font is read
+// so once it has made kPlainSubsets without it: a document of a few texts
+// in it never pays for the reading, a long one soon gains it back.
+constexpr unsigned kPlainSubsets = 8;
+
 void prepare_subsets(EmbeddedFont &font) {
 #ifdef VELDRIS_HAVE_HARFBUZZ
-  if (font.source) return;
+  if (font.source || ++font.plain_subsets <= kPlainSubsets) return;
   hb_face_t *source = hb_subset_preprocess(face_of(font));
   if (source && hb_face_get_glyph_count(source) == hb_face_get_glyph_count(face_of(font)))
     font.source = source;
@@ -421,7 +428,7 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
     }
     shrunk = font.count != had;
   }
-  int bytes = font.count > kSimpleCodes ? 2 : 1;
+  int bytes = font.count > kSimpleCodes || font.cid_keyed ? 2 : 1;
   if (font.count != before || shrunk || bytes != font.code_bytes || !font.instance.size()) {
     Line key;
     key->push(static_cast<char>(bytes));

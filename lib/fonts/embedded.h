@@ -31,7 +31,9 @@ struct EmbeddedFont {
   void *font;           // hb_font_t, for the character map
   void *source;         // hb_face_t the subsets are made of: the face,
                         // read once for the subsetter
+  unsigned plain_subsets;  // subsets made before it was
   bool cff;             // CFF outlines (OpenType), else TrueType ones
+  bool cid_keyed;       // CFF outlines keyed by CID: two-byte codes always
   unsigned units;       // units per em
   int bbox[4];          // the head table's box, in units
   Buffer name_definition;  // the definition of the name, written on each page
@@ -134,10 +136,16 @@ bool put_cid_font(Buffer &out, const EmbeddedFont &font, const char *name,
 
 // The Level 3 definition of a subset of a font of CFF outlines named
 // name: a font set of the subset's CFF data, its font then re-encoded so
-// that code i + 1 shows glyphs[i], read back as chars[i].  False, out
-// unchanged, as for put_type42.
+// that code i + 1 shows glyphs[i], read back as chars[i] (for a CID-keyed
+// font, the CIDFont it defines under a Type 0 font whose code i + 1 is
+// CID i + 1).  False, out unchanged, as for put_type42.
 bool put_cff(Buffer &out, const EmbeddedFont &font, const char *name, const unsigned *glyphs,
              const uint32_t *chars, std::size_t count, bool hinting);
+
+// Whether the CFF data is that of a CID-keyed font (the large CJK fonts),
+// whose subsets put_cff writes as a CIDFont under a Type 0 font of
+// two-byte codes, each code the CID it shows.
+bool cff_cid_keyed(const uint8_t *cff, std::size_t length);
 
 // Makes the font's latest instance the one the document's set-up defines,
 // when the document is in its set-up (before the first page, outside every

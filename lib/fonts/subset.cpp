@@ -67,6 +67,10 @@ long Subset::glyph(unsigned original) const {
       hb_subset_plan_old_to_new_glyph_mapping(static_cast<hb_subset_plan_t *>(plan_)), original);
   return g == HB_MAP_VALUE_INVALID ? -1 : static_cast<long>(g);
 }
+
+unsigned Subset::glyph_count() const {
+  return face_ ? hb_face_get_glyph_count(static_cast<hb_face_t *>(face_)) : 0;
+}
 #endif
 
 void put_utf16(Buffer &out, uint32_t value) {

@@ -26,6 +26,8 @@ class Subset {
   bool ok() const { return face_ != nullptr; }
   // The glyph's number in the subset; -1 when it is not in it.
   long glyph(unsigned original) const;
+  // The glyphs in the subset, .notdef's included.
+  unsigned glyph_count() const;
   // The tables of a TrueType font, in tag order, for put_sfnts.
   const SfntTable *tables() const { return tables_; }
   int table_count() const { return count_; }
@@ -46,6 +48,12 @@ class Subset {
 // "<XXXX>" or a surrogate pair "<XXXXYYYY>": the character in UTF-16BE, as
 // the readers of a font's GlyphNames2Unicode take it.
 void put_utf16(Buffer &out, uint32_t c);
+
+// The fonts of a CID-keyed subset named name that texts select: the
+// Identity-H CMap where the interpreter lacks it, and a Type 0 font of
+// two-byte codes over the CIDFont of that name, each code the CID it
+// shows, read back as chars[code - 1].
+void put_identity_font(Buffer &out, const char *name, const uint32_t *chars, std::size_t count);
 
 // The font's box in the units of a font matrix of one unit an em:
 // "[x0 y0 x1 y1]".

@@ -80,10 +80,11 @@ int digits_of(const Instances &instances, const fonts::EmbeddedFont *font) {
 
 // An instance of a CFF font past one-byte codes is a composite font (see
 // fonts/cff.cpp), whose strings text readers misread: shown glyph by
-// glyph (see text/runs.h).  TrueType fonts past them are CID-keyed, read
-// right.
+// glyph (see text/runs.h).  TrueType fonts past them, and CID-keyed CFF
+// fonts, are CID-keyed, read right.
 bool glyphwise(const Instances &instances, int k) {
-  return instances.fonts[k]->cff && instances.digits[k] > 2;
+  const fonts::EmbeddedFont *font = instances.fonts[k];
+  return font->cff && !font->cid_keyed && instances.digits[k] > 2;
 }
 
 // Defines the glyph-by-glyph procedures when an instance needs them.

@@ -246,7 +246,8 @@ TEST(EmbeddedFont, SmallBrokenFonts) {
                {"one.ttc", 0, true},         {"one.ttc", 1, false},
                {"bad-index.ttc", 0, false},  {"truncated.ttf", 0, false},
                {"damaged.ttf", 0, false},    {"small.otf", 0, true},
-               {"damaged-cff.otf", 0, false}, {"truncated-cff.otf", 0, false}};
+               {"damaged-cff.otf", 0, false}, {"truncated-cff.otf", 0, false},
+               {"cid-keyed.otf", 0, true}};
   for (const Case &c : cases) {
     const char *name = ps_font_load((dir + "/" + c.file).c_str(), c.index);
     EXPECT_EQ(name != nullptr, c.loads) << c.file << " " << c.index;

@@ -34,7 +34,9 @@ TEST(HostileInput, HundredThousandCharacterTextsAreWrittenWhole) {
       {"text_rotfit", [&] { ps_text_rotfit(1, 2, 'l', 3, 4, text.c_str()); },
        "4.000 " + literal + " 3.000 1.000 2.000 lrotf\n"},
       {"emit", [&] { ps_emit(text.c_str()); }, text + " "},
-      {"dsc_comment", [&] { ps_dsc_comment("Title:", text.c_str()); }, "%%Title: " + text + "\n"},
+      // A comment line ends at the conventions' 255 characters.
+      {"dsc_comment", [&] { ps_dsc_comment("Title:", text.c_str()); },
+       "%%Title: " + text.substr(0, 255 - 9) + "\n"},
       {"findfont", [&] { ps_findfont(text.c_str()); }, "/" + text + " findfont\n"},
       {"op1", [&] { ps_op1(1, text.c_str()); }, "1.000 " + text + "\n"},
   };

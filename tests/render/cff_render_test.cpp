@@ -213,3 +213,80 @@ TEST(CffRender, RefusalsWriteNothing) {
   auto write = [&] { return lines(font, 3); };
   test::expect_prints_with_each_allocation_refused(write);
 }
+
+// A CID-keyed font, the form of the large CJK fonts (here a subset of Noto
+// Sans CJK JP): each instance is the CIDFont its font set defines, keyed
+// anew by the instance's codes, under a Type 0 font.  A text draws the
+// same glyphs whichever order the instance took them in, reads back,
+// keeps its Unicode and its subsets' embedding through PDF, and each of
+// the three pages prints alone.
+TEST(CffRender, CidKeyedFonts) {
+  const std::string file = std::string(VELDRIS_BROKEN_FONTS) + "/cid-keyed.otf";
+  const char *font = ps_font_load(file.c_str(), 0);
+  if (!font && ps_error == PS_ERR_FONT_UNAVAILABLE) GTEST_SKIP() << "built without HarfBuzz";
+  ASSERT_NE(font, nullptr);
+  const std::vector<std::string> chars = {"日", "本", "語", "の", "文", "字", "列", "中",
+                                          "符", "漢", "テ", "キ", "ス", "ト"};
+  const char *other = "한국어 Aa1", *last = "漢字テキスト";
+  // The characters in one text, or one at a time from the last, each where
+  // the text puts it (advance by advance: the font kerns some pairs): the
+  // instances then number the glyphs the other way.
+  auto document = [&](bool whole) {
+    ps_set_shaping(0);
+    std::string written = test::whole_document(1, [&] {
+      std::string text;
+      for (const std::string &c : chars) text += c;
+      for (int page = 0; page < 3; ++page) {
+        ps_page_comment(nullptr);
+        ps_font(font, 24, 0);
+        if (page == 0 && whole) EXPECT_EQ(ps_text(36, 700, 'l', text.c_str()), 1);
+        for (std::size_t i = chars.size(); page == 0 && !whole && i-- > 0;) {
+          std::string before;
+          for (std::size_t k = 0; k < i; ++k) before += chars[k];
+          ps_text(36 + ps_text_width(font, 24, before.c_str()), 700, 'l', chars[i].c_str());
+        }
+        ps_text(36, 650, 'l', page == 1 ? other : last);
+        if (page < 2) ps_end_page();
+      }
+    }, 3);
+    ps_set_shaping(1);
+    return written;
+  };
+  std::string whole = document(true);
+  EXPECT_NE(whole.find("%%BeginResource: CIDFont"), std::string::npos);
+  EXPECT_NE(whole.find("/CMap /Identity-H"), std::string::npos);
+  test::TempDir dir;
+  std::string path = saved(dir, "cid.ps", whole), pieces = saved(dir, "pieces.ps", document(false));
+  ASSERT_EQ(test::render_errors(path), "");
+  EXPECT_EQ(test::raster(path, 72).bits, test::raster(pieces, 72).bits);
+  // And glyphs of their own: two characters swapped draw another page
+  // (.notdef boxes would draw the same).
+  auto pair = [&](const char *text) {
+    return saved(dir, std::string(text) + ".ps", test::whole_document(1, [&] {
+      ps_page_comment(nullptr);
+      ps_font(font, 24, 0);
+      ps_text(36, 700, 'l', text);
+    }, 3));
+  };
+  EXPECT_NE(test::raster(pair("日本"), 72).bits, test::raster(pair("本日"), 72).bits);
+
+  std::map<int, std::vector<std::string>> read = test::read_back(path);
+  ASSERT_EQ(read.size(), 3u);
+  std::string all;
+  for (const std::string &c : chars) all += c;
+  EXPECT_EQ(read[1], (std::vector<std::string>{all, test::squeezed(last)}));
+  EXPECT_EQ(read[2], (std::vector<std::string>{test::squeezed(other)}));
+  ASSERT_EQ(test::run({"ps2pdf", path, dir.file("cid.pdf")}).status, 0);
+  std::string extracted = test::squeezed(test::run({"pdftotext", dir.file("cid.pdf"), "-"}).out);
+  for (const std::string &t : {all, test::squeezed(other), test::squeezed(last)})
+    EXPECT_NE(extracted.find(t), std::string::npos) << t;
+  int rows = 0;
+  for (const std::string &row : test::split_lines(test::run({"pdffonts", dir.file("cid.pdf")}).out))
+    if (row.find("NotoSansCJKjp-Regular-E") != std::string::npos) {
+      ++rows;
+      EXPECT_NE(row.find("CID Type 0C"), std::string::npos) << row;
+      EXPECT_NE(row.find("yes yes yes"), std::string::npos) << row;
+    }
+  EXPECT_GE(rows, 3);
+  test::expect_three_pages_print_alone(path, dir);
+}
