@@ -571,26 +571,62 @@ TEST(Print, HighlightingSetsKeywordsAndComments) {
   EXPECT_EQ(styled["/* note */"], "Courier-Oblique");
   EXPECT_EQ(styled[" f("], "Courier");
   EXPECT_EQ(styled["void"], "Courier-Bold");
-  // A file of many pages, read and lexed ahead of the layout: every line
-  // in its place, and a comment's state carried from line to line.
+  // A file of many pages, lexed in pieces on several threads: every line
+  // in its place, and the state of a comment carried from line to line
+  // whatever pieces it spans, as lexing the file in one go gives it.
+  // Comments of 3, 40 and 400 lines, and one line after another of short
+  // comments that each end where the next begins.
   std::string many;
-  std::vector<std::string> expected;
-  for (int i = 0; i < 1000; ++i) {
-    std::string line = i == 500   ? "/* a comment"
-                       : i == 501 ? "comment middle"
-                       : i == 502 ? "end */"
-                                  : "int v" + std::to_string(i) + " = " + std::to_string(i) + ";";
+  std::vector<std::string> expected, commented, code;
+  auto in_comment = [](int i) {
+    return (i >= 500 && i < 503) || (i >= 1000 && i < 1040) || (i >= 2000 && i < 2400);
+  };
+  for (int i = 0; i < 4000; ++i) {
+    std::string n = std::to_string(i), line;
+    if (in_comment(i)) {
+      bool first = !in_comment(i - 1), last = !in_comment(i + 1);
+      line = std::string(first ? "/* " : "") + "note " + n + (last ? " */" : "");
+      if (!first && !last) commented.push_back(line);
+    } else if (i >= 3000 && i < 3200) {
+      line = "/* short " + n + " */";
+      commented.push_back(line);
+    } else {
+      line = "int v" + n + " = " + n + ";";
+      code.push_back(" v" + n + " = " + n + ";");
+    }
     many += line + "\n";
     expected.push_back(line);
   }
   test::write_file(dir.file("in.c"), many);
   styled = fonts({"-E"});
-  EXPECT_EQ(styled["comment middle"], "Courier-Oblique");
   EXPECT_EQ(styled["int"], "Courier-Bold");
+  for (const std::string &text : commented) EXPECT_EQ(styled[text], "Courier-Oblique") << text;
+  for (const std::string &text : code) EXPECT_EQ(styled[text], "Courier") << text;
   std::vector<std::string> shown;
   for (const auto &page : pages_of(dir.file("out.ps")))
     shown.insert(shown.end(), page.begin(), page.end());
   EXPECT_EQ(shown, expected);
+  // The same file twice: the second is lexed by the highlighters the
+  // first made beside its own, and its styles (the later ones in the map)
+  // are the same.
+  styled = fonts({"-E", "in.c"});
+  for (const std::string &text : commented) EXPECT_EQ(styled[text], "Courier-Oblique") << text;
+  for (const std::string &text : code) EXPECT_EQ(styled[text], "Courier") << text;
+  shown.clear();
+  for (const auto &page : pages_of(dir.file("out.ps")))
+    shown.insert(shown.end(), page.begin(), page.end());
+  EXPECT_EQ(shown.size(), 2 * expected.size());
+  // A file of another language after it is lexed by highlighters of its
+  // own language, none of the first file's.
+  std::string python;
+  std::vector<std::string> remarks;
+  for (int i = 0; i < 600; ++i) {
+    remarks.push_back("# remark " + std::to_string(i));
+    python += "def f" + std::to_string(i) + "():\n    return 1  " + remarks.back() + "\n";
+  }
+  test::write_file(dir.file("in.py"), python);
+  styled = fonts({"-E", "in.c", "in.py"});
+  for (const std::string &text : remarks) EXPECT_EQ(styled[text], "Courier-Oblique") << text;
   // The language by name, whatever the file is called.
   test::write_file(dir.file("in.c"), "def f():\n    return 1\n");
   EXPECT_EQ(fonts({"--highlight=python"})["def"], "Courier-Bold");

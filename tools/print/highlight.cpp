@@ -18,6 +18,8 @@
 
 #include <cstring>
 #include <exception>
+#include <mutex>
+#include <utility>
 #endif
 
 #ifdef VELDRIS_PRINT_SOURCE_HIGHLIGHT
@@ -60,10 +62,37 @@ class StyleFormatter : public srchilite::Formatter {
   std::vector<uint8_t> *&styles_;
 };
 
+// Reading a language's definitions goes through the library's parser,
+// which only one thread at a time may use.
+std::mutex &reading() {
+  static std::mutex parser;
+  return parser;
+}
+
+// A reading of definitions of one's own: its states are used by one
+// thread only.
+struct Definitions {
+  srchilite::RegexRuleFactory factory;
+  srchilite::LangDefManager manager{&factory};
+};
+
+// The lexer's state and the states it will return to.
+class Where : public Highlighter::Position {
+ public:
+  Where(srchilite::HighlightStatePtr state, const srchilite::HighlightStateStack &stack)
+      : state(std::move(state)), stack(stack) {}
+  srchilite::HighlightStatePtr state;
+  srchilite::HighlightStateStack stack;
+};
+
 class SourceHighlight : public Highlighter {
  public:
-  explicit SourceHighlight(srchilite::HighlightStatePtr state)
-      : highlighter_(state),
+  SourceHighlight(std::string directory, std::string file, std::unique_ptr<Definitions> own,
+                  srchilite::HighlightStatePtr state)
+      : directory_(std::move(directory)),
+        file_(std::move(file)),
+        own_(std::move(own)),
+        highlighter_(state),
         formatters_(srchilite::FormatterPtr(new StyleFormatter(kPlain, styles_))) {
     for (const ElementStyle &e : kElements)
       formatters_.addFormatter(e.element,
@@ -85,7 +114,44 @@ class SourceHighlight : public Highlighter {
     }
   }
 
+  std::unique_ptr<Position> position() override {
+    const srchilite::HighlightStateStackPtr &stack = highlighter_.getStateStack();
+    if (highlighter_.getCurrentState() == highlighter_.getMainState() && stack->empty())
+      return nullptr;
+    return std::make_unique<Where>(highlighter_.getCurrentState(), *stack);
+  }
+
+  void resume(const Position *position) override {
+    if (!position) {
+      highlighter_.setCurrentState(highlighter_.getMainState());
+      highlighter_.clearStateStack();
+      return;
+    }
+    const Where &where = static_cast<const Where &>(*position);
+    highlighter_.setCurrentState(where.state);
+    highlighter_.setStateStack(
+        srchilite::HighlightStateStackPtr(new srchilite::HighlightStateStack(where.stack)));
+  }
+
+  const std::string &kind() const override { return file_; }
+
+  std::unique_ptr<Highlighter> another() const override {
+    try {
+      auto own = std::make_unique<Definitions>();
+      srchilite::HighlightStatePtr state;
+      {
+        std::lock_guard<std::mutex> lock(reading());
+        state = own->manager.getHighlightState(directory_, file_);
+      }
+      return std::make_unique<SourceHighlight>(directory_, file_, std::move(own), state);
+    } catch (const std::exception &) {
+      return nullptr;
+    }
+  }
+
  private:
+  std::string directory_, file_;     // where the definitions were read from
+  std::unique_ptr<Definitions> own_;  // null when they are the program's
   std::vector<uint8_t> *styles_ = nullptr;
   srchilite::SourceHighlighter highlighter_;
   srchilite::FormatterManager formatters_;
@@ -118,9 +184,13 @@ veldris_print_highlighter(const std::string &file_name, const std::string &langu
       if (!language.empty()) why = "no highlighting known for language '" + language + "'";
       return nullptr;
     }
-    srchilite::HighlightStatePtr state =
-        definitions().getHighlightState(srchilite::Settings::retrieveDataDir(), definition);
-    return new SourceHighlight(state);
+    std::string directory = srchilite::Settings::retrieveDataDir();
+    srchilite::HighlightStatePtr state;
+    {
+      std::lock_guard<std::mutex> lock(reading());
+      state = definitions().getHighlightState(directory, definition);
+    }
+    return new SourceHighlight(directory, definition, nullptr, state);
   } catch (const std::exception &error) {
     why = std::string("highlighting: ") + error.what();
     return nullptr;

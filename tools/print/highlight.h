@@ -13,10 +13,30 @@ namespace print {
 
 class Highlighter {
  public:
+  // Where the lexing stands between two lines inside something that goes
+  // on to the next (a comment, a string); it means something only to the
+  // highlighter that gave it.
+  class Position {
+   public:
+    virtual ~Position() = default;
+  };
+
   virtual ~Highlighter() = default;
   // The styles (Style bits) of the bytes of one line, in order; the state
   // a line leaves (an open comment) carries to the next.
   virtual void line(const std::string &text, std::vector<uint8_t> &styles) = 0;
+  // Where the lexing stands after the last line; null at the language's
+  // start, where nothing goes on.
+  virtual std::unique_ptr<Position> position() = 0;
+  // Lexes on from a position this highlighter gave, or from the start.
+  virtual void resume(const Position *position) = 0;
+  // A highlighter of the same language with its own reading of the
+  // language's definitions, which another thread may use beside this one;
+  // null when none can be made.  Any thread may ask.
+  virtual std::unique_ptr<Highlighter> another() const = 0;
+  // The language's definitions it was made of: highlighters of one kind
+  // lex alike.
+  virtual const std::string &kind() const = 0;
 };
 
 // Whether highlighting was built in.

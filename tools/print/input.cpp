@@ -49,7 +49,9 @@ std::string shown(uint32_t code) {
 // to length, eight bytes a step: a byte below the blank borrows into its
 // top bit when the blank is taken away, one of DEL and above has its top
 // bit set once 1 is added.
-size_t printable_ascii(const unsigned char *bytes, size_t length) {
+// In line in both its callers: a call on every line costs a tenth of it.
+inline __attribute__((always_inline)) size_t printable_ascii(const unsigned char *bytes,
+                                                            size_t length) {
   constexpr uint64_t ones = 0x0101010101010101ull, tops = 0x8080808080808080ull;
   size_t i = 0;
 #ifdef __SSE2__
@@ -181,6 +183,43 @@ bool Reader::simple_line(Line &line) {
   line.page_break = false;
   at_ += length + 1;
   return true;
+}
+
+size_t Reader::simple_lengths(uint32_t *lengths, size_t most) {
+  if (pushed_count_ > 0) return 0;
+  size_t count = 0, start = at_;
+#ifdef __SSE2__
+  // Sixteen bytes at a time, as printable_ascii looks at them: each byte
+  // that is not printable must be a line feed, which ends a line.
+  const __m128i shift = _mm_set1_epi8(0x60), last = _mm_set1_epi8(-33),
+                feed = _mm_set1_epi8('\n');
+  for (size_t i = at_; count < most && i + 16 <= have_; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block_ + i));
+    unsigned outside = ~static_cast<unsigned>(
+                           _mm_movemask_epi8(_mm_cmpgt_epi8(last, _mm_add_epi8(v, shift)))) &
+                       0xFFFF;
+    if (!outside) continue;
+    unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, feed)));
+    // A byte to decode: the lines before its own, which next() reads.
+    unsigned decoded = outside & ~feeds;
+    if (decoded) outside &= (decoded & -decoded) - 1;
+    for (; outside && count < most; outside &= outside - 1) {
+      size_t end = i + static_cast<size_t>(__builtin_ctz(outside));
+      lengths[count++] = static_cast<uint32_t>(end - start);
+      start = end + 1;
+    }
+    if (decoded || count == most) break;
+  }
+  at_ = start;
+#endif
+  // The block's last bytes, a line at a time.
+  while (count < most) {
+    size_t length = printable_ascii(block_ + at_, have_ - at_);
+    if (length == have_ - at_ || block_[at_ + length] != '\n') break;
+    lengths[count++] = static_cast<uint32_t>(length);
+    at_ += length + 1;
+  }
+  return count;
 }
 
 bool Reader::decoded_line(Line &line) {

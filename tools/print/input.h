@@ -45,6 +45,11 @@ class Reader {
   // The next line; false at the end of the file (or on a read error, which
   // failed() then tells).  A file's last line needs no line end.
   bool next(Line &line) { return simple_line(line) || decoded_line(line); }
+  // For counting, which needs only the lengths: passes over the printable
+  // ASCII lines that follow in the block as read, as far as the first that
+  // next() must read, and puts the lengths of at most most of them in
+  // lengths; how many.
+  size_t simple_lengths(uint32_t *lengths, size_t most);
   bool failed() const { return failed_; }
   // Bytes read so far.
   unsigned long long consumed() const { return consumed_; }

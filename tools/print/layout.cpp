@@ -92,20 +92,24 @@ class Pager {
     sheet_.down = s_.nup == 4 ? 2 : s_.nup == 2 && !wide ? 2 : 1;
   }
 
+  // Whether this counts the pages of a monospaced family, where a line's
+  // rows follow from its number of columns alone.
+  bool counts_cells() const { return !drawing_ && fixed_; }
+  // Counting: a line of so many columns takes a row for each piece of at
+  // most cells_, as the drawing cuts it.
+  void count_line(size_t columns, bool page_break) {
+    size_t rows =
+        s_.wrap && columns > static_cast<size_t>(cells_) ? (columns - 1) / cells_ + 1 : 1;
+    for (; rows > 0; --rows) next_row();
+    if (page_break && open_) end_page();
+  }
+
   // Places one line read from the file, with the styles of its columns
   // when it is highlighted, the file read to consumed; false when the
   // output failed.
   bool line(const Line &line, long number, const std::vector<uint8_t> *styles,
             unsigned long long consumed) {
     size_t count = line.columns();
-    if (!drawing_ && fixed_) {
-      // Counting a monospaced family: the line takes a row for each piece
-      // of at most cells_, as the drawing cuts it.
-      size_t rows = s_.wrap && count > static_cast<size_t>(cells_) ? (count - 1) / cells_ + 1 : 1;
-      for (; rows > 0; --rows) next_row();
-      if (line.page_break && open_) end_page();
-      return true;
-    }
     styles_ = styles;
     consumed_ = consumed;
     size_t at = 0;
@@ -395,11 +399,26 @@ class Pager {
   std::string text_;  // a part of a line, kept for its room
 };
 
+// The pages of reader's lines in a monospaced family, counted: the usual
+// lines need only their lengths.
+int count_cells(Reader &reader, Pager &pager) {
+  Line read;
+  uint32_t lengths[64];
+  for (;;) {
+    for (size_t n; (n = reader.simple_lengths(lengths, 64)) > 0;)
+      for (size_t i = 0; i < n; ++i) pager.count_line(lengths[i], false);
+    if (!reader.next(read)) break;
+    pager.count_line(read.columns(), read.page_break);
+  }
+  return pager.finish();
+}
+
 // The lines of reader, or those highlighted ahead: one loop, so that the
 // layout of a line is compiled in line in it once.
 int lay_out_lines(Reader *reader, LinesAhead *ahead, const Settings &settings, const Job &job,
                   bool drawing, Progress *progress) {
   Pager pager(settings, job, drawing, progress);
+  if (reader && pager.counts_cells()) return count_cells(*reader, pager);
   long number = 0;
   Line read;
   for (;;) {

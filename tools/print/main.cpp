@@ -167,9 +167,10 @@ int main(int argc, char **argv) {
   // signal that ends the program without a word.
   std::signal(SIGPIPE, SIG_IGN);
 #ifdef M_ARENA_MAX
-  // One heap for the program's threads: the lexing thread of a highlighted
-  // run allocates and frees at every token, and glibc frees in a thread's
-  // own heap at a higher cost.
+  // One heap for the program's threads: the lexing threads of a
+  // highlighted run allocate and free at every token, glibc frees in a
+  // thread's own heap at a higher cost with one of them, and one heap is
+  // no slower with eight and holds less memory.
   mallopt(M_ARENA_MAX, 1);
 #endif
 
@@ -258,6 +259,9 @@ int main(int argc, char **argv) {
   bool open = false;
   Progress progress;
   std::string said;  // the latest highlighting message, told once
+  // The highlighters the lexing of the files before made beside their own,
+  // of one language's definitions, for the next file of that language.
+  LinesAhead::Spare spare;
   std::string title = files.size() == 1 && files[0] != "-" ? files[0] : "veldris-print";
   for (const std::string &path : files) {
     bool standard_input = path == "-";
@@ -288,13 +292,15 @@ int main(int argc, char **argv) {
       highlighter = highlighter_for(standard_input ? "" : path, language, why);
       if (!why.empty() && why != said) std::fprintf(stderr, "veldris-print: %s\n", why.c_str());
       said = why;
+      if (highlighter && !spare.empty() && spare.front()->kind() != highlighter->kind())
+        spare.clear();
     }
-    // A highlighted file's lexing starts at once, on its own thread, and
+    // A highlighted file's lexing starts at once, on threads of its own, and
     // the pages are counted meanwhile through a second handle on the file.
     FILE *counted = highlighter ? reopened(file) : nullptr;
     Reader reader(file, settings.tab_width);
     std::optional<LinesAhead> ahead;
-    if (counted) ahead.emplace(reader, *highlighter);
+    if (counted) ahead.emplace(reader, *highlighter, spare);
     Reader counting(counted ? counted : file, settings.tab_width);
     job.pages = lay_out(counting, settings, job, false);
     if (counted)
@@ -314,7 +320,7 @@ int main(int argc, char **argv) {
       std::fclose(file);
       return 1;
     }
-    if (highlighter && !ahead) ahead.emplace(reader, *highlighter);
+    if (highlighter && !ahead) ahead.emplace(reader, *highlighter, spare);
     progress.file_begun();
     int written = ahead ? lay_out(*ahead, settings, job, &progress)
                         : lay_out(reader, settings, job, true, &progress);
