@@ -665,20 +665,25 @@ double median(std::vector<double> values) {
 // writing to /dev/null.
 // --- CJK: lines of Chinese in a loaded font ------------------------------------
 
-// Pages of Chinese in Droid Sans Fallback: each line 20 ideographs of the
-// 3000 commonest, the commoner ones more often, so that a page shows some
-// 750 distinct glyphs and its font passes one-byte codes.  The median of
-// rounds, in microseconds a line, and the document's size a page.
-void report_cjk(long lines, int rounds, const std::string &path) {
-  const char *font = ps_font_load("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", 0);
+// Pages of CJK text in a loaded font: each line 20 characters of chars
+// (code points), the first ones more often, so that a page of the 3000
+// commonest ideographs shows some 750 distinct glyphs and its font passes
+// one-byte codes.  The median of rounds, in microseconds a line,
+// and the document's size a page.
+void report_cjk(const char *title, const char *file, int level, const std::vector<uint32_t> &chars,
+                long lines, int rounds, const std::string &path) {
+  const char *font = ps_font_load(file, 0);
   if (!font) {
-    std::printf("\nCJK: no Droid Sans Fallback (fonts-droid-fallback) or no HarfBuzz: not run\n");
+    std::printf("\n%s: no %s or no HarfBuzz: not run\n", title, file);
     return;
   }
   std::vector<double> seconds;
+  std::size_t n = chars.size();
   for (int r = 0; r < rounds; ++r) {
     auto start = std::chrono::steady_clock::now();
+    ps_set_language_level(level);
     veldris_begin(path.c_str());
+    ps_set_language_level(2);
     unsigned seed = 1;
     for (long i = 0; i < lines; ++i) {
       if (i % 50 == 0) {
@@ -688,7 +693,8 @@ void report_cjk(long lines, int rounds, const std::string &path) {
       char text[64], *at = text;
       for (int k = 0; k < 20; ++k) {
         seed = seed * 1103515245u + 12345u;
-        unsigned r3 = (seed >> 8) % 3000, c = 0x4E00 + r3 * r3 / 3000;
+        std::size_t pick = (seed >> 8) % n;
+        uint32_t c = chars[pick * pick / n];
         *at++ = static_cast<char>(0xE0 | c >> 12);
         *at++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
         *at++ = static_cast<char>(0x80 | (c & 0x3F));
@@ -701,9 +707,23 @@ void report_cjk(long lines, int rounds, const std::string &path) {
   }
   double bytes = static_cast<double>(read_all(path.c_str()).size());
   std::remove(path.c_str());
-  std::printf("\nCJK: %ld lines of 20 ideographs in an embedded font, a page every 50:\n"
+  std::printf("\n%s: %ld lines of 20 characters in an embedded font, a page every 50:\n"
               "  %.0f us a line, %.0f KB a page\n",
-              lines, median(seconds) * 1e6 / lines, bytes / 1024 / ((lines + 49) / 50));
+              title, lines, median(seconds) * 1e6 / lines, bytes / 1024 / ((lines + 49) / 50));
+}
+
+void report_cjk(long lines, int rounds, const std::string &path) {
+  // The 3000 commonest ideographs in Droid Sans Fallback (TrueType).
+  std::vector<uint32_t> ideographs;
+  for (uint32_t r = 0; r < 3000; ++r) ideographs.push_back(0x4E00 + r);
+  report_cjk("CJK", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", 2, ideographs,
+             lines, rounds, path);
+  // The CID-keyed CFF outlines of the large CJK .otf fonts, in the tests'
+  // subset of Noto Sans CJK JP: its Japanese, Chinese and Korean letters.
+  std::vector<uint32_t> letters;
+  for (const char *c = "日本語の文字列中符漢テキスト한국어"; *c; c += 3)
+    letters.push_back(static_cast<uint32_t>((c[0] & 0x0F) << 12 | (c[1] & 0x3F) << 6 | (c[2] & 0x3F)));
+  report_cjk("CJK, CID-keyed CFF", VELDRIS_BENCH_CID_FONT, 3, letters, lines, rounds, path);
 }
 
 int report_threads(long count, int rounds, const std::string &base) {
