@@ -246,8 +246,7 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
         put_codes(*line, codes + i, 1, digits_of(instances, g[i].font));
         line->append(how.op).push(' ');
         // charpath moves the pen by the glyph's own advance.
-        current_x = origin.data[2 * i] + round(fonts::embedded_advance(*g[i].font, g[i].glyph) /
-                                               static_cast<double>(g[i].font->units));
+        current_x = origin.data[2 * i] + round(g[i].own_advance);
         current_y = origin.data[2 * i + 1];
         move_to(next(i, 0), next(i, 1));
       }
@@ -255,7 +254,43 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
       bool vertical = false;
       for (std::size_t i = start; i < end; ++i)
         if (next(i, 1) != origin.data[2 * i + 1]) vertical = true;
-      put_codes(*line, codes + start, end - start, digits_of(instances, g[start].font));
+      // Where the glyphs sit at their own advances, one after the other,
+      // show sets them so without a place for each: the run is shown in
+      // pieces that end where shaping moved a glyph (a kerning pair, a
+      // widened blank), each piece's pen moved on to the next.  Text that
+      // kerns rarely, as Latin text does, is then a third of its size.
+      // Where pieces would be short, one xshow of every place is shorter.
+      const int digits = digits_of(instances, g[start].font);
+      const bool each = glyphwise(instances, index_of(instances, g[start].font));
+      // Whether glyph i leaves the pen where the next one begins.
+      auto joins = [&](std::size_t i) {
+        return g[i].x_advance == g[i].own_advance && g[i + 1].x_offset == g[i].x_offset;
+      };
+      std::size_t breaks = 0;
+      for (std::size_t i = start; !vertical && i + 1 < end; ++i)
+        if (!joins(i)) ++breaks;
+      if (!vertical && 3 * breaks < end - start) {
+        for (std::size_t piece = start; piece < end;) {
+          std::size_t last = piece;
+          while (last + 1 < end && joins(last)) ++last;
+          put_codes(*line, codes + piece, last + 1 - piece, digits);
+          line->append(each ? "Ush " : "show ");
+          for (std::size_t i = piece; i <= last; ++i) current_x += g[i].own_advance;
+          piece = last + 1;
+          // The pen as the interpreter has it, moved by the rounded step:
+          // the roundings do not add up from piece to piece.
+          double target = piece < end ? origin.data[2 * piece] : pen.data[2 * end];
+          double step = round(target - current_x);
+          if (step != 0 && (piece < end || how.op || end < n)) {
+            number(*line, step);
+            line->append("0 rmoveto ");
+            current_x += step;
+          }
+        }
+        start = end;
+        continue;
+      }
+      put_codes(*line, codes + start, end - start, digits);
       line->push('[');
       // The places formatted together, each as number() gives it.
       std::size_t count = 0;
@@ -272,7 +307,7 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
       else if (char *at = line->room(count * (number_room(kDecimals) + 1)))
         line->commit(static_cast<std::size_t>(put_numbers(at, places.data, count, kDecimals) - at));
       line->truncate(line->size() - 1);
-      if (glyphwise(instances, index_of(instances, g[start].font)))
+      if (each)
         line->append(vertical ? "] Uxysh " : "] Uxsh ");
       else
         line->append(vertical ? "] xyshow " : "] xshow ");

@@ -318,13 +318,13 @@ void ShapedText::set_item(fonts::EmbeddedFont &font, const uint32_t *chars, std:
   if (!shaping_on()) {
     for (std::size_t i = start; i < end; ++i) {
       ShapedGlyph g{&font, fonts::embedded_glyph(font, chars[i]), fonts::GlyphText::of(chars[i]),
-                    0, 0, 0, 0};
+                    0, 0, 0, 0, 0};
       if (!g.glyph) {
         g.glyph = replacement;
         g.text = fonts::GlyphText::of(replacement_char);
         ++replaced_;
       }
-      g.x_advance = fonts::embedded_advance(font, g.glyph) * em;
+      g.x_advance = g.own_advance = fonts::embedded_advance(font, g.glyph) * em;
       if (!add(g)) return;
     }
     return;
@@ -366,7 +366,7 @@ void ShapedText::set_item(fonts::EmbeddedFont &font, const uint32_t *chars, std:
   std::size_t first = count_;
   for (unsigned i = 0; i < n; ++i) {
     ShapedGlyph g{&font, info[i].codepoint, {{0}, 0}, pos[i].x_offset * em,
-                  pos[i].y_offset * em, pos[i].x_advance * em, pos[i].y_advance * em};
+                  pos[i].y_offset * em, pos[i].x_advance * em, pos[i].y_advance * em, 0};
     if (!g.glyph) {
       g.glyph = replacement;
       g.text = fonts::GlyphText::of(replacement_char);
@@ -374,6 +374,7 @@ void ShapedText::set_item(fonts::EmbeddedFont &font, const uint32_t *chars, std:
       g.x_advance = fonts::embedded_advance(font, replacement) * em;
       ++replaced_;
     }
+    g.own_advance = fonts::embedded_advance(font, g.glyph) * em;
     if (!add(g)) return;
   }
   for (unsigned i = 0; i < n;) {

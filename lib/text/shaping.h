@@ -22,6 +22,7 @@ struct ShapedGlyph {
   unsigned glyph;
   fonts::GlyphText text;
   double x_offset, y_offset, x_advance, y_advance;
+  double own_advance;  // the glyph's own, by which show moves the pen
 };
 
 // Whether texts in loaded fonts are shaped (ps_set_shaping): when not, each

@@ -401,9 +401,9 @@ TEST(EmbeddedRender, ManyGlyphsAndMemoryFailures) {
 
 // The host's widths of texts in a loaded font are the interpreter's, set
 // glyph by glyph (at 1000 points, where the interpreter adds up the widths
-// of a show exactly) and shaped (at 10 points: it adds up xshow's places
-// one by one, each in fractions of a pixel), and its metrics are the font's
-// own.
+// of a show exactly) and shaped (at 10 points: it adds up the places of
+// shows, moves and xshows one by one, each in fractions of a pixel), and
+// its metrics are the font's own.
 TEST(EmbeddedRender, WidthsAndMetrics) {
   NEED_DEJAVU();
   const char *font = ps_font_load(kDejaVu, 0);
@@ -413,17 +413,20 @@ TEST(EmbeddedRender, WidthsAndMetrics) {
     double size = shaped ? 10 : 1000;
     ps_set_shaping(shaped);
     std::vector<double> widths;
+    // A page each, the first of the place where the texts start.
     std::string document = test::whole_document(0, [&] {
-      ps_text(0, 100, 'l', "");  // where the texts start
+      ps_text(0, 100, 'l', "");
+      ps_end_page();
       ps_font(font, size, 0);
       for (const std::string &text : texts) {
         ps_text(0, 100, 'l', text.c_str());
         widths.push_back(ps_text_width(font, size, text.c_str()));
+        ps_end_page();
       }
     });
     ps_set_shaping(1);
     test::TempDir dir;
-    std::vector<double> ends = test::shown_line_ends(saved(dir, "widths.ps", document), 7200);
+    std::vector<double> ends = test::shown_page_ends(saved(dir, "widths.ps", document), 7200);
     ASSERT_EQ(ends.size(), texts.size() + 1);
     // The shaped texts end in the font's space, in ems.
     double unit = shaped ? size : 1;

@@ -178,20 +178,23 @@ TEST(ShapingRender, ScriptsReadBack) {
 TEST(ShapingRender, GlyphsWhereHarfBuzzPutsThem) {
   NEED_DEJAVU();
   const char *font = ps_font_load(kDejaVu, 0);
-  const char *const texts[] = {"AVATAR Wave To", "office affine fly", "Tr. P. Va; LT \"Yo\""};
+  const char *const texts[] = {"AVATAR Wave To", "office affine fly", "Tr. P. Va; LT \"Yo\"",
+                               "The quick brown fox jumps over the lazy dog"};
   const double size = 12, x = 72, y0 = 700;
   std::string document = test::whole_document(1, [&] {
     ps_page_comment(nullptr);
     ps_font(font, size, 0);
-    for (int i = 0; i < 3; ++i) ps_text(x, y0 - 30 * i, 'l', texts[i]);
+    for (int i = 0; i < 4; ++i) ps_text(x, y0 - 30 * i, 'l', texts[i]);
   });
+  // Both forms: every place given, and pieces at their own advances.
   EXPECT_NE(document.find("] xshow"), std::string::npos);
+  EXPECT_NE(document.find("> show -0."), std::string::npos);
   test::TempDir dir;
   std::string path = saved(dir, "kerning.ps", document);
   std::map<int, std::vector<double>> starts;  // by baseline, from the top
   for (auto &line : char_boxes(path))
     for (auto &box : line.second) starts[line.first].push_back(box.first);
-  ASSERT_EQ(starts.size(), 3u);
+  ASSERT_EQ(starts.size(), 4u);
   hb_blob_t *blob = hb_blob_create_from_file(kDejaVu);
   hb_face_t *face = hb_face_create(blob, 0);
   hb_font_t *hb = hb_font_create(face);
@@ -241,7 +244,7 @@ TEST(ShapingRender, GlyphsWhereHarfBuzzPutsThem) {
   EXPECT_EQ(document, test::whole_document(1, [&] {
               ps_page_comment(nullptr);
               ps_font(font, size, 0);
-              for (int i = 0; i < 3; ++i) ps_text(x, y0 - 30 * i, 'l', texts[i]);
+              for (int i = 0; i < 4; ++i) ps_text(x, y0 - 30 * i, 'l', texts[i]);
             }));
 }
 

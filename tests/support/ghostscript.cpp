@@ -88,11 +88,16 @@ std::vector<TextRun> text_runs(const std::string &path) {
   return runs;
 }
 
-std::vector<double> shown_line_ends(const std::string &path, int dpi) {
-  Outcome outcome = ghostscript(
+namespace {
+
+// The interpreter's output for shown_line_ends and shown_page_ends: "end x"
+// after each show, "page" at each page's end.
+Outcome shown_ends(const std::string &path, int dpi) {
+  return ghostscript(
       path, "nullpage",
       {"-r" + std::to_string(dpi), "-c",
        // A string shown glyph by glyph in cshow ends once, after it.
+       "/showpage {(page) = showpage} bind def "
        "/glyphwise false def "
        "/cshow {/glyphwise true def cshow /glyphwise false def "
        "currentpoint pop (end ) print ==} bind def "
@@ -101,9 +106,29 @@ std::vector<double> shown_line_ends(const std::string &path, int dpi) {
        "/xshow {xshow glyphwise not {currentpoint pop (end ) print ==} if} bind def "
        "/xyshow {xyshow glyphwise not {currentpoint pop (end ) print ==} if} bind def",
        "-f"});
+}
+
+}  // namespace
+
+std::vector<double> shown_line_ends(const std::string &path, int dpi) {
   std::vector<double> ends;
-  for (const std::string &line : split_lines(outcome.out))
+  for (const std::string &line : split_lines(shown_ends(path, dpi).out))
     if (line.rfind("end ", 0) == 0) ends.push_back(number(line.substr(4)));
+  return ends;
+}
+
+std::vector<double> shown_page_ends(const std::string &path, int dpi) {
+  std::vector<double> ends;
+  bool shown = false;
+  for (const std::string &line : split_lines(shown_ends(path, dpi).out)) {
+    if (line.rfind("end ", 0) == 0) {
+      if (!shown) ends.push_back(0);
+      ends.back() = number(line.substr(4));
+      shown = true;
+    } else if (line == "page") {
+      shown = false;
+    }
+  }
   return ends;
 }
 

@@ -41,6 +41,9 @@ std::vector<TextRun> text_runs(const std::string &path);
 // The interpreter keeps the current point in fractions of the
 // device's pixels: texts of many glyphs are measured at a high resolution.
 std::vector<double> shown_line_ends(const std::string &path, int dpi = 72);
+// Where the last text of each page that shows one ends: a text in a loaded
+// font may be shown in several pieces.
+std::vector<double> shown_page_ends(const std::string &path, int dpi = 72);
 
 // A page rendered on a 1-bit device.  (x, y) in points from the lower left
 // corner of a letter sheet.
