@@ -72,6 +72,10 @@ struct Defined {
   const fonts::FontRecord *font;
 };
 
+// Characters of two bytes of UTF-8, U+0080 to U+07FF, as (first byte -
+// 0xC2) * 64 + (second byte - 0x80): the alphabets of the text pages.
+constexpr int kTwoByteChars = 30 * 64;
+
 // The thread's records of what these lines wrote.  They are kept on the
 // heap, freed at the thread's end: a library that a program loads with
 // dlopen has little room for the threads' static data.
@@ -81,13 +85,21 @@ struct Records {
   unsigned next;
   Defined latest[8];  // an entry of no font (none yet) matches no text
   unsigned next_latest;
+  // Per text page, its code of each character of two bytes that it shows
+  // with nothing more to decide, else 0; made when the thread first
+  // writes a text in the page.
+  uint8_t *two_byte_codes[kLastTextPage + 1];
 };
 class HeldRecords {
  public:
   HeldRecords() = default;
   HeldRecords(const HeldRecords &) = delete;
   HeldRecords &operator=(const HeldRecords &) = delete;
-  ~HeldRecords() { mem_free(records_); }
+  ~HeldRecords() {
+    if (records_)
+      for (uint8_t *codes : records_->two_byte_codes) mem_free(codes);
+    mem_free(records_);
+  }
   // nullptr when there is no memory for them: nothing is then kept.
   Records *get() {
     if (!records_ && (records_ = static_cast<Records *>(mem_alloc(sizeof(Records)))))
@@ -567,20 +579,52 @@ unsigned common_pages(const unsigned char *at, const unsigned char *end) {
 
 enum class Quick { kWritten, kOtherPage, kNotPlain };
 
+// The codes of page (from 1) by text glyph beyond ASCII, from
+// kAsciiGlyphs on.
+const uint8_t *codes_of(int page) {
+  const std::size_t per_page = static_cast<std::size_t>(fonts::kTextGlyphCount - fonts::kAsciiGlyphs);
+  return fonts::kPageCodes + static_cast<std::size_t>(page - 1) * per_page - fonts::kAsciiGlyphs;
+}
+
+// The page's codes of the characters of two bytes (see Records), or
+// nullptr without memory for them.
+const uint8_t *two_byte_codes(Records *records, int page) {
+  if (!records) return nullptr;
+  uint8_t *&table = records->two_byte_codes[page];
+  if (!table && (table = static_cast<uint8_t *>(mem_alloc(kTwoByteChars)))) {
+    const uint8_t *codes = codes_of(page);
+    for (int i = 0; i < kTwoByteChars; ++i) {
+      unsigned value = plain_glyph(static_cast<uint32_t>(0x80 + i));
+      table[i] = value > fonts::kAsciiGlyphs ? codes[value - 1] : 0;
+    }
+  }
+  return table;
+}
+
 // Writes the literal of the text in page from to on, moving to past it;
 // a page of 0 is chosen by the first glyph beyond ASCII, the first page
 // that holds it.  kOtherPage when a glyph is not in that page.
-Quick put_page_literal(char *&out, const unsigned char *at, const unsigned char *end, int &page) {
+Quick put_page_literal(char *&out, const unsigned char *at, const unsigned char *end, int &page,
+                       Records *records) {
   char *to = out;  // in a register, not stored at each byte
-  const std::size_t per_page = static_cast<std::size_t>(fonts::kTextGlyphCount - fonts::kAsciiGlyphs);
-  auto codes_of = [&](int p) {
-    return fonts::kPageCodes + static_cast<std::size_t>(p - 1) * per_page - fonts::kAsciiGlyphs;
-  };
   const uint8_t *codes = page ? codes_of(page) : nullptr;
+  const uint8_t *two_byte = page ? two_byte_codes(records, page) : nullptr;
   *to++ = '(';
   while (at < end) {
     unsigned b = *at;
     if (b >= 0x80) {
+      // The letters of the alphabets, two bytes each, straight to their
+      // codes; the rest, and a letter the page lacks, decided below.
+      if (two_byte && b - 0xC2 < 30 && end - at >= 2) {
+        unsigned next = at[1] ^ 0x80u;
+        if (next < 0x40) {
+          if (uint8_t code = two_byte[(b - 0xC2) * 64 + next]) {
+            *to++ = static_cast<char>(code);
+            at += 2;
+            continue;
+          }
+        }
+      }
       unsigned value = plain_glyph(next_beyond_ascii(at, end));
       if (!value) return Quick::kNotPlain;
       unsigned glyph = value - 1;
@@ -592,7 +636,10 @@ Quick put_page_literal(char *&out, const unsigned char *at, const unsigned char 
         *to++ = static_cast<char>(b);
         continue;
       }
-      if (!codes) codes = codes_of(page = __builtin_ctz(fonts::glyph_pages(glyph)));
+      if (!codes) {
+        codes = codes_of(page = __builtin_ctz(fonts::glyph_pages(glyph)));
+        two_byte = two_byte_codes(records, page);
+      }
       // Codes in a page begin at 128: 0 is a glyph the page lacks.
       if (!(*to++ = static_cast<char>(codes[glyph]))) return Quick::kOtherPage;
       continue;
@@ -640,7 +687,8 @@ bool put_single_page_text(Buffer &out, TextFont &font, const char *text, std::si
   const unsigned char *at = reinterpret_cast<const unsigned char *>(text), *end = at + length;
   int page = 0;
   char *to = start;
-  Quick quick = put_page_literal(to, at, end, page);
+  Records *records = held_records.get();
+  Quick quick = put_page_literal(to, at, end, page, records);
   if (quick == Quick::kOtherPage) {
     // The first glyph's page lacks a later one: the first page that holds
     // them all, if any.
@@ -648,7 +696,7 @@ bool put_single_page_text(Buffer &out, TextFont &font, const char *text, std::si
     if (!common) return false;
     page = __builtin_ctz(common);
     to = start;
-    quick = put_page_literal(to, at, end, page);
+    quick = put_page_literal(to, at, end, page, records);
   }
   if (quick != Quick::kWritten || !page) return false;
   out.commit(static_cast<std::size_t>(to - start));
