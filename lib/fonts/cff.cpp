@@ -9,6 +9,7 @@
 #include "core/buffer.h"
 #include "core/memory.h"
 #include "core/number_format.h"
+#include "fonts/ascii85_text.h"
 #include "fonts/embedded.h"
 #include "fonts/subset.h"
 
@@ -252,36 +253,6 @@ void glyph_name(const EmbeddedFont &font, unsigned glyph, char (&name)[128]) {
     name[0] = 0;
 }
 
-// ASCII85 of bytes, lines of 75 characters, ending with "~>".  A line
-// that would begin with "%" begins with a blank, so that no line of data
-// reads as a structuring comment.
-void put_ascii85(Buffer &out, const uint8_t *bytes, std::size_t count) {
-  std::size_t column = 0;
-  for (std::size_t at = 0; at < count; at += 4) {
-    std::size_t n = count - at < 4 ? count - at : 4;
-    unsigned long value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | (i < n ? bytes[at + i] : 0);
-    char digits[5];
-    std::size_t length = n + 1;
-    if (n == 4 && value == 0) {
-      digits[0] = 'z';
-      length = 1;
-    } else {
-      for (int i = 4; i >= 0; --i) {
-        digits[i] = static_cast<char>('!' + value % 85);
-        value /= 85;
-      }
-    }
-    if (column + length > 75) {
-      out.push('\n');
-      column = 0;
-    }
-    if (column == 0 && digits[0] == '%') out.push(' ');
-    out.append(digits, length);
-    column += length;
-  }
-  out.append("~>");
-}
 
 
 // The font base of the set re-encoded as the font name: its code c shows

@@ -2,6 +2,7 @@
 #include "fonts/sfnts.h"
 
 #include "core/memory.h"
+#include "fonts/ascii85_text.h"
 #include "veldris.h"
 
 namespace veldris {
@@ -138,30 +139,32 @@ bool put_sfnts(Buffer &out, const SfntTable *tables, int count) {
   set32(font.data + head_at + 8, 0xB1B0AFBAu - checksum(font.data, total));
 
   // Where a string may end: after the directory, after each table, and in
-  // "glyf" after each glyph.
+  // "glyf" after each glyph.  Each string is an ASCII85 literal, ended by
+  // its 00 byte.
   std::size_t start = out.size();
-  static const char kHex[] = "0123456789ABCDEF";
+  static const uint8_t kEnd = 0;
   std::size_t string_start = 0, written = 0;
+  Ascii85Text text(out);
   bool open = false;
-  auto write_to = [&](std::size_t end) {
-    // Bytes from written to end join the current string.
-    for (; written < end; ++written) {
-      if ((written - string_start) % 40 == 0) out.push('\n');
-      out.push(kHex[font.data[written] >> 4]).push(kHex[font.data[written] & 15]);
-    }
+  auto close = [&] {
+    text.add(&kEnd, 1);
+    text.finish();
   };
   auto boundary = [&](std::size_t end) {
     // Starts a new string when the bytes up to end would not fit.
     if (open && end - string_start > limit) {
-      out.append("00>");
+      close();
       open = false;
     }
     if (!open) {
-      out.append(string_start || written ? " <" : "<");
+      out.append(string_start || written ? "\n<~" : "<~");
+      text.restart();
       string_start = written;
       open = true;
     }
-    write_to(end);
+    // Bytes from written to end join the current string.
+    text.add(font.data + written, end - written);
+    written = end;
   };
   out.push('[');
   boundary(directory);
@@ -172,7 +175,8 @@ bool put_sfnts(Buffer &out, const SfntTable *tables, int count) {
     }
     boundary(table_at + padded(kept[i].length));
   }
-  out.append("00>]");
+  close();
+  out.push(']');
   if (!out.ok()) {
     out.truncate(start);
     return false;

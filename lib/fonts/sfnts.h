@@ -32,7 +32,7 @@ constexpr std::size_t kSfntsLimit = 65534;
 // For tests, a smaller limit (0: kSfntsLimit), so that splitting shows.
 extern VELDRIS_THREAD_LOCAL std::size_t sfnts_limit_for_tests;
 
-// Appends "[<...> <...> ...]" to out: the font made of the tables that a
+// Appends "[<~...~> <~...~> ...]" to out: the font made of the tables that a
 // Type 42 font uses, each glyph padded to an even length, "loca" rewritten
 // in its long form, "head" saying so, the table directory computed afresh;
 // cut into strings at table and glyph boundaries, each within the limit.

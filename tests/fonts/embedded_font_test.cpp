@@ -12,6 +12,7 @@
 #include "core/buffer.h"
 #include "fonts/embedded.h"
 #include "fonts/sfnts.h"
+#include "literals.h"
 #include "dejavu.h"
 #include "process.h"
 #include "veldris.h"
@@ -61,21 +62,14 @@ std::string with_fs_type(std::string font, unsigned type) {
   return font;
 }
 
-// The strings of an /sfnts array as written: "[<hex> <hex> ...]".
+// The strings of an /sfnts array as written: "[<~...~> <~...~> ...]".
 std::vector<std::string> sfnts_strings(const std::string &ps) {
   std::vector<std::string> out;
   std::size_t at = ps.find("/sfnts [");
   if (at == std::string::npos) return out;
-  std::size_t end = ps.find(']', at);
-  for (at = ps.find('<', at); at < end; at = ps.find('<', at)) {
-    std::size_t close = ps.find('>', at);
-    std::string bytes, hex;
-    for (std::size_t i = at + 1; i < close; ++i)
-      if (std::isxdigit(static_cast<unsigned char>(ps[i]))) hex += ps[i];
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-      bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    out.push_back(bytes);
-    at = close;
+  for (at += 8; ps[at] == '<';) {
+    out.push_back(test::literal_bytes(ps, at, &at));
+    while (ps[at] == ' ' || ps[at] == '\n') ++at;
   }
   return out;
 }

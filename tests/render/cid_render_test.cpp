@@ -14,6 +14,7 @@
 #include "fonts/embedded.h"
 #include "fonts/sfnts.h"
 #include "ghostscript.h"
+#include "literals.h"
 #include "process.h"
 #include "read_back.h"
 #include "refused_allocations.h"
@@ -80,15 +81,8 @@ std::vector<std::string> strings_of(const std::string &ps, const std::string &ke
   at += key.size();
   while (ps[at] == ' ' || ps[at] == '[') ++at;
   while (ps[at] == '<') {
-    std::size_t close = ps.find('>', at);
-    std::string hex, bytes;
-    for (std::size_t i = at + 1; i < close; ++i)
-      if (std::isxdigit(static_cast<unsigned char>(ps[i]))) hex += ps[i];
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-      bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    out.push_back(bytes);
-    at = close + 1;
-    while (ps[at] == ' ') ++at;
+    out.push_back(test::literal_bytes(ps, at, &at));
+    while (ps[at] == ' ' || ps[at] == '\n') ++at;
   }
   return out;
 }
