@@ -125,6 +125,42 @@ void count_replaced(long replaced) {
   ps_state.replaced_chars = static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total);
 }
 
+// "Ug": proc Ug runs proc guarded as kGuard and kGuardEnd do.
+bool define_shaped_guard() {
+  if (page_has("Ug")) return true;
+  Line line;
+  line->append("/Ug where {pop} {/Ug {mark exch stopped {cleartomark} {pop} ifelse} bind def} ifelse");
+  if (!line->ok()) return false;
+  if (page_needs("Ug")) emit_line(*line);
+  return true;
+}
+
+// Appends "{UE... " to line: the procedure of the page that makes the
+// font's space at the current matrix the coordinate system and selects
+// first (if any) in it, defining it when the page lacks it.
+bool put_shaped_space(Buffer &line, Instances &instances, const fonts::EmbeddedFont *first) {
+  Line body, name;
+  put_current_matrix(*body);
+  body->append(" concat");
+  if (first) {
+    body->push(' ');
+    put_instance_name(*body, instances, first);
+    body->append(" findfont setfont");
+  }
+  if (!body->ok()) return false;
+  put_resource_name(*name, "UE", body->data(), body->size());
+  if (!name->ok()) return false;
+  if (!page_has(name->c_str())) {
+    Line definition;
+    definition->push('/').append(name->c_str()).append(" {").append(body->data(), body->size());
+    definition->append("} def");
+    if (!definition->ok()) return false;
+    if (page_needs(name->c_str())) emit_line(*definition);
+  }
+  line.push('{').append(name->c_str()).push(' ');
+  return true;
+}
+
 // A text of one font at its glyphs' own advances: the font's text
 // procedures and operators show it as they show a standard font's.
 int write_plain(const ShapedText &shaped, Instances &instances, const uint32_t *codes,
@@ -200,14 +236,16 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
     return emit_line(*line);
   }
   if (!how.charpath && !define_glyphwise_for(instances)) return 0;
-  std::size_t rest = line->size();
-  line->append(kGuard);
-  put_current_matrix(*line);
-  line->append(" concat ");
-  // The pen before each glyph and after the last, and where each glyph
-  // goes.
   const ShapedGlyph *g = shaped.begin();
   std::size_t n = shaped.size();
+  // The line's font space and its first font are set by a procedure of
+  // the page, named after what it does, and the line is guarded by the
+  // page's "Ug": a page's lines repeat them, and a line is the shorter.
+  std::size_t rest = line->size();
+  if (!define_shaped_guard() || !put_shaped_space(*line, instances, n ? g[0].font : nullptr))
+    return 0;
+  // The pen before each glyph and after the last, and where each glyph
+  // goes.
   Room<double> pen(2 * n + 2), origin(2 * n + 2), places(2 * n);
   if (!pen.data || !origin.data || !places.data) return 0;
   double pen_x = 0, pen_y = 0;
@@ -233,8 +271,10 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
   for (std::size_t start = 0; start < n;) {
     std::size_t end = start;
     while (end < n && g[end].font == g[start].font) ++end;
-    put_instance_name(*line, instances, g[start].font);
-    line->append(" findfont setfont ");
+    if (start) {
+      put_instance_name(*line, instances, g[start].font);
+      line->append(" findfont setfont ");
+    }
     move_to(origin.data[2 * start], origin.data[2 * start + 1]);
     // Where each glyph sends the pen: to the next glyph of this run, the
     // last to the pen's place after the run.
@@ -316,7 +356,7 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
     start = end;
   }
   line->truncate(line->size() - 1);
-  line->append(kGuardEnd).append(how.op ? " setmatrix setfont" : " gr");
+  line->append("} Ug").append(how.op ? " setmatrix setfont" : " gr");
   if (keep && line->ok()) keep->append(line->c_str() + rest, line->size() - rest);
   return emit_line(*line);
 }

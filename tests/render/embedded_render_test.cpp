@@ -304,11 +304,12 @@ TEST(EmbeddedRender, ATextShownAgainReachesItsDefinitions) {
     show(text);
     show(text);
   });
+  // The texts' lines: shaped, guarded by the page's Ug.
   for (const std::string &line : test::split_lines(document))
-    if (line.find("mark {") != std::string::npos) lines.push_back(line);
+    if (line.find("} Ug") != std::string::npos) lines.push_back(line);
   ASSERT_EQ(lines.size(), 9u);  // the loop's body is written once
   // The second line is the first again, in its own place.
-  EXPECT_EQ(lines[1].substr(lines[1].find("mark {")), lines[0].substr(lines[0].find("mark {")));
+  EXPECT_EQ(lines[1].substr(lines[1].find('{')), lines[0].substr(lines[0].find('{')));
   // After the restore the page defines its instance again before the text.
   std::size_t after = document.find("%%BeginResource: font DejaVuSans-E", restored);
   ASSERT_NE(after, std::string::npos);

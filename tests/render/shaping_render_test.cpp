@@ -409,8 +409,11 @@ TEST(ShapingRender, ATextSetAgainFollowsTheSettings) {
   ps_set_shaping(1);
   EXPECT_EQ(replaced, (std::vector<long>{6, 0, 0, 6}));
   std::vector<std::string> lines;
+  // The texts' lines: shaped ones guarded by the page's Ug, the unshaped
+  // one by its own stopped context.
   for (const std::string &l : test::split_lines(document))
-    if (l.find("mark {") != std::string::npos) lines.push_back(l);
+    if (l.find("} Ug") != std::string::npos || l.find("mark {") != std::string::npos)
+      lines.push_back(l);
   ASSERT_EQ(lines.size(), 4u) << document;
   EXPECT_EQ(lines[0].find("Lohit"), std::string::npos);
   EXPECT_NE(lines[1].find("/Lohit-Devanagari-E"), std::string::npos);
