@@ -127,6 +127,10 @@ const char *load(const char *path, int index) {
   EmbeddedFont *font = new (block) EmbeddedFont();
   font->face = face;
   font->font = hb_font_create(face);
+  // ASCII, met in most texts, is looked up once.
+  for (uint32_t c = 0; c < 128; ++c)
+    if (!hb_font_get_nominal_glyph(static_cast<hb_font_t *>(font->font), c, &font->ascii_glyphs[c]))
+      font->ascii_glyphs[c] = 0;
   font->index = index;
   font->code_bytes = 1;
   font->path.append(path);
@@ -212,6 +216,7 @@ bool define_embedded_name(EmbeddedFont &font) {
 }
 
 unsigned embedded_glyph(const EmbeddedFont &font, uint32_t c) {
+  if (c < 128) return font.ascii_glyphs[c];
 #ifdef VELDRIS_HAVE_HARFBUZZ
   hb_codepoint_t glyph = 0;
   if (hb_font_get_nominal_glyph(static_cast<hb_font_t *>(font.font), c, &glyph)) return glyph;

@@ -35,6 +35,7 @@ struct EmbeddedFont {
   bool cff;             // CFF outlines (OpenType), else TrueType ones
   bool cid_keyed;       // CFF outlines keyed by CID: two-byte codes always
   unsigned units;       // units per em
+  unsigned ascii_glyphs[128];  // the character map's glyph of each ASCII code
   int bbox[4];          // the head table's box, in units
   Buffer name_definition;  // the definition of the name, written on each page
   // The latest instance on the current page: its name (empty when none),

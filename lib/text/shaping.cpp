@@ -73,6 +73,20 @@ bool is_mark(hb_unicode_general_category_t g) {
          g == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
          g == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
 }
+
+// The characters' properties, ASCII's without asking: its letters are
+// Latin, the rest of it Common, and none of it a mark.
+hb_script_t script_of(hb_unicode_funcs_t *unicode, uint32_t c) {
+  if (c < 0x80) return (c | 0x20) - 'a' < 26 ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON;
+  return hb_unicode_script(unicode, c);
+}
+bool mark_char(hb_unicode_funcs_t *unicode, uint32_t c) {
+  return c >= 0x80 && is_mark(hb_unicode_general_category(unicode, c));
+}
+bool decimal_digit(hb_unicode_funcs_t *unicode, uint32_t c) {
+  if (c < 0x80) return c - '0' < 10;
+  return hb_unicode_general_category(unicode, c) == HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER;
+}
 #endif
 
 // What the setting of each character needs.
@@ -160,8 +174,8 @@ void ShapedText::shape(fonts::EmbeddedFont &font, const char *text, std::size_t 
     fonts::EmbeddedFont *chosen = nullptr;
 #ifdef VELDRIS_HAVE_HARFBUZZ
     hb_unicode_funcs_t *unicode = hb_unicode_funcs_get_default();
-    info.data[i].script = hb_unicode_script(unicode, c);
-    bool joins = is_mark(hb_unicode_general_category(unicode, c)) || c == 0x200C ||
+    info.data[i].script = script_of(unicode, c);
+    bool joins = mark_char(unicode, c) || c == 0x200C ||
                  c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) ||
                  !own_script(static_cast<hb_script_t>(info.data[i].script));
     if (i && joins && fonts::embedded_glyph(*info.data[i - 1].font, c))
@@ -209,9 +223,9 @@ void ShapedText::shape(fonts::EmbeddedFont &font, const char *text, std::size_t 
     char base = 0, before = 0;
     for (std::size_t i = 0; i < n; ++i) {
       uint32_t c = chars.data[i];
-      hb_script_t script = hb_unicode_script(unicode, c);
+      hb_script_t script = script_of(unicode, c);
       char dir = 0;
-      if (hb_unicode_general_category(unicode, c) == HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER)
+      if (decimal_digit(unicode, c))
         dir = 'D';
       else if (own_script(script))
         dir = hb_script_get_horizontal_direction(script) == HB_DIRECTION_RTL ? 'R' : 'L';
@@ -247,7 +261,7 @@ void ShapedText::shape(fonts::EmbeddedFont &font, const char *text, std::size_t 
       char right = end < n ? direction(strong.data[end]) : base;
       char dir = left == right ? left : base;
       for (; i < end; ++i) {
-        if (hb_unicode_script(unicode, chars.data[i]) == HB_SCRIPT_INHERITED && i)
+        if (i && script_of(unicode, chars.data[i]) == HB_SCRIPT_INHERITED)
           info.data[i].level = info.data[i - 1].level;
         else
           info.data[i].level = dir == 'R' ? 1 : (base == 'R' ? 2 : 0);
@@ -348,10 +362,15 @@ void ShapedText::set_item(fonts::EmbeddedFont &font, const uint32_t *chars, std:
   unsigned n = 0;
   hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buffer, &n);
   hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buffer, &n);
-  if (!hb_buffer_allocation_successful(buffer)) {
+  // The glyphs' own advances, asked for all at once.
+  Room<hb_position_t> own(n);
+  if (!hb_buffer_allocation_successful(buffer) || !own.data) {
     ok_ = false;
     return;
   }
+  if (n)
+    hb_font_get_glyph_h_advances(static_cast<hb_font_t *>(font.font), n, &info[0].codepoint,
+                                 sizeof *info, own.data, sizeof *own.data);
   // Each cluster reads back as its characters.  Right to left, they go to
   // its first glyph from the left that moves the pen (the base of a letter,
   // not its marks).  Left to right, they are shared out evenly in their
@@ -366,15 +385,15 @@ void ShapedText::set_item(fonts::EmbeddedFont &font, const uint32_t *chars, std:
   std::size_t first = count_;
   for (unsigned i = 0; i < n; ++i) {
     ShapedGlyph g{&font, info[i].codepoint, {{0}, 0}, pos[i].x_offset * em,
-                  pos[i].y_offset * em, pos[i].x_advance * em, pos[i].y_advance * em, 0};
+                  pos[i].y_offset * em, pos[i].x_advance * em, pos[i].y_advance * em,
+                  own.data[i] * em};
     if (!g.glyph) {
       g.glyph = replacement;
       g.text = fonts::GlyphText::of(replacement_char);
       g.x_offset = g.y_offset = g.y_advance = 0;
-      g.x_advance = fonts::embedded_advance(font, replacement) * em;
+      g.x_advance = g.own_advance = fonts::embedded_advance(font, replacement) * em;
       ++replaced_;
     }
-    g.own_advance = fonts::embedded_advance(font, g.glyph) * em;
     if (!add(g)) return;
   }
   for (unsigned i = 0; i < n;) {
