@@ -726,6 +726,40 @@ void report_cjk(long lines, int rounds, const std::string &path) {
   report_cjk("CJK, CID-keyed CFF", VELDRIS_BENCH_CID_FONT, 3, letters, lines, rounds, path);
 }
 
+// Lines of Latin text in a loaded font, each a text of its own (W10's
+// sentence with numbers of its own), as a report's lines are: every line
+// shaped, nothing found again.  The median of rounds, in microseconds a
+// line, and the document's size a page.
+void report_distinct(long lines, int rounds, const std::string &path) {
+  const char *font = ps_font_load(kDejaVu, 0);
+  if (!font) {
+    std::printf("\nDistinct lines: no %s or no HarfBuzz: not run\n", kDejaVu);
+    return;
+  }
+  std::vector<double> seconds;
+  for (int r = 0; r < rounds; ++r) {
+    auto start = std::chrono::steady_clock::now();
+    veldris_begin(path.c_str());
+    for (long i = 0; i < lines; ++i) {
+      if (i % 50 == 0) {
+        if (i) ps_end_page(), ps_page_comment(nullptr);
+        ps_font(font, 12, 0);
+      }
+      char text[96];
+      std::snprintf(text, sizeof text, "The quick brown fox %ld jumps over the lazy dog, %ld", i,
+                    7 * i + r);
+      ps_text(72, 720 - 12 * (i % 50), 'l', text);
+    }
+    ps_end(1);
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  double bytes = static_cast<double>(read_all(path.c_str()).size());
+  std::remove(path.c_str());
+  std::printf("\nDistinct lines: %ld lines of W10's sentence in DejaVu Sans, each with numbers\n"
+              "of its own, a page every 50:\n  %.1f us a line, %.0f KB a page\n",
+              lines, median(seconds) * 1e6 / lines, bytes / 1024 / ((lines + 49) / 50));
+}
+
 int report_threads(long count, int rounds, const std::string &base) {
   std::vector<int> counts = thread_counts();
   std::vector<std::vector<double>> mine(counts.size()), floor(counts.size()), null(counts.size());
@@ -1019,6 +1053,7 @@ int main(int argc, char **argv) {
                     static_cast<double>(read_all(bytes_files[8].c_str()).size()));
   }
   report_cjk(1000 / scale, rounds, path);
+  report_distinct(2000 / scale, rounds, path);
 
   // Four times W1's lines: a thread's document takes a quarter of a second
   // or so, long beside starting the threads and the machine's hiccups.
