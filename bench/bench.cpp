@@ -659,47 +659,31 @@ double median(std::vector<double> values) {
   return values.empty() ? -1 : values[values.size() / 2];
 }
 
-// W6: the rounds interleaved over the thread counts; the medians of the
-// throughput of n threads against one thread's, per thread, its fastest
-// rounds' too, and the same for the I/O floor's writers and for VELDRIS
-// writing to /dev/null.
-// --- CJK: lines of Chinese in a loaded font ------------------------------------
+// --- Lines in a loaded font, VELDRIS alone ---------------------------------------
 
-// Pages of CJK text in a loaded font: each line 20 characters of chars
-// (code points), the first ones more often, so that a page of the 3000
-// commonest ideographs shows some 750 distinct glyphs and its font passes
-// one-byte codes.  The median of rounds, in microseconds a line,
-// and the document's size a page.
-void report_cjk(const char *title, const char *file, int level, const std::vector<uint32_t> &chars,
-                long lines, int rounds, const std::string &path) {
-  const char *font = ps_font_load(file, 0);
-  if (!font) {
-    std::printf("\n%s: no %s or no HarfBuzz: not run\n", title, file);
-    return;
-  }
+// Times rounds of a document of lines in font at size, a page every 50, in
+// a document of the language level given; text_of(i, round, text) writes
+// line i's text (at most 127 bytes).  The median in microseconds a line,
+// and the document's size a page in KB.
+struct LinesTiming {
+  double us_a_line, kb_a_page;
+};
+template <class TextOf>
+LinesTiming time_lines(const char *font, double size, int level, long lines, int rounds,
+                       const std::string &path, TextOf text_of) {
   std::vector<double> seconds;
-  std::size_t n = chars.size();
   for (int r = 0; r < rounds; ++r) {
     auto start = std::chrono::steady_clock::now();
     ps_set_language_level(level);
     veldris_begin(path.c_str());
     ps_set_language_level(2);
-    unsigned seed = 1;
     for (long i = 0; i < lines; ++i) {
       if (i % 50 == 0) {
         if (i) ps_end_page(), ps_page_comment(nullptr);
-        ps_font(font, 10, 0);
+        ps_font(font, size, 0);
       }
-      char text[64], *at = text;
-      for (int k = 0; k < 20; ++k) {
-        seed = seed * 1103515245u + 12345u;
-        std::size_t pick = (seed >> 8) % n;
-        uint32_t c = chars[pick * pick / n];
-        *at++ = static_cast<char>(0xE0 | c >> 12);
-        *at++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        *at++ = static_cast<char>(0x80 | (c & 0x3F));
-      }
-      *at = 0;
+      char text[128];
+      text_of(i, r, text);
       ps_text(72, 720 - 12 * (i % 50), 'l', text);
     }
     ps_end(1);
@@ -707,9 +691,37 @@ void report_cjk(const char *title, const char *file, int level, const std::vecto
   }
   double bytes = static_cast<double>(read_all(path.c_str()).size());
   std::remove(path.c_str());
+  return {median(seconds) * 1e6 / lines, bytes / 1024 / ((lines + 49) / 50)};
+}
+
+// Pages of CJK text in a loaded font: each line 20 characters of chars
+// (code points), the first ones more often, so that a page of the 3000
+// commonest ideographs shows some 750 distinct glyphs and its font passes
+// one-byte codes.
+void report_cjk(const char *title, const char *file, int level, const std::vector<uint32_t> &chars,
+                long lines, int rounds, const std::string &path) {
+  const char *font = ps_font_load(file, 0);
+  if (!font) {
+    std::printf("\n%s: no %s or no HarfBuzz: not run\n", title, file);
+    return;
+  }
+  std::size_t n = chars.size();
+  unsigned seed = 1;
+  LinesTiming t = time_lines(font, 10, level, lines, rounds, path, [&](long i, int, char *at) {
+    if (i == 0) seed = 1;  // each round the same lines
+    for (int k = 0; k < 20; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      std::size_t pick = (seed >> 8) % n;
+      uint32_t c = chars[pick * pick / n];
+      *at++ = static_cast<char>(0xE0 | c >> 12);
+      *at++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    *at = 0;
+  });
   std::printf("\n%s: %ld lines of 20 characters in an embedded font, a page every 50:\n"
               "  %.0f us a line, %.0f KB a page\n",
-              title, lines, median(seconds) * 1e6 / lines, bytes / 1024 / ((lines + 49) / 50));
+              title, lines, t.us_a_line, t.kb_a_page);
 }
 
 void report_cjk(long lines, int rounds, const std::string &path) {
@@ -728,38 +740,25 @@ void report_cjk(long lines, int rounds, const std::string &path) {
 
 // Lines of Latin text in a loaded font, each a text of its own (W10's
 // sentence with numbers of its own), as a report's lines are: every line
-// shaped, nothing found again.  The median of rounds, in microseconds a
-// line, and the document's size a page.
+// shaped, nothing found again.
 void report_distinct(long lines, int rounds, const std::string &path) {
   const char *font = ps_font_load(kDejaVu, 0);
   if (!font) {
     std::printf("\nDistinct lines: no %s or no HarfBuzz: not run\n", kDejaVu);
     return;
   }
-  std::vector<double> seconds;
-  for (int r = 0; r < rounds; ++r) {
-    auto start = std::chrono::steady_clock::now();
-    veldris_begin(path.c_str());
-    for (long i = 0; i < lines; ++i) {
-      if (i % 50 == 0) {
-        if (i) ps_end_page(), ps_page_comment(nullptr);
-        ps_font(font, 12, 0);
-      }
-      char text[96];
-      std::snprintf(text, sizeof text, "The quick brown fox %ld jumps over the lazy dog, %ld", i,
-                    7 * i + r);
-      ps_text(72, 720 - 12 * (i % 50), 'l', text);
-    }
-    ps_end(1);
-    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  double bytes = static_cast<double>(read_all(path.c_str()).size());
-  std::remove(path.c_str());
+  LinesTiming t = time_lines(font, 12, 2, lines, rounds, path, [](long i, int r, char *text) {
+    std::snprintf(text, 128, "The quick brown fox %ld jumps over the lazy dog, %ld", i, 7 * i + r);
+  });
   std::printf("\nDistinct lines: %ld lines of W10's sentence in DejaVu Sans, each with numbers\n"
               "of its own, a page every 50:\n  %.1f us a line, %.0f KB a page\n",
-              lines, median(seconds) * 1e6 / lines, bytes / 1024 / ((lines + 49) / 50));
+              lines, t.us_a_line, t.kb_a_page);
 }
 
+// W6: the rounds interleaved over the thread counts; the medians of the
+// throughput of n threads against one thread's, per thread, its fastest
+// rounds' too, and the same for the I/O floor's writers and for VELDRIS
+// writing to /dev/null.
 int report_threads(long count, int rounds, const std::string &base) {
   std::vector<int> counts = thread_counts();
   std::vector<std::vector<double>> mine(counts.size()), floor(counts.size()), null(counts.size());
