@@ -253,8 +253,6 @@ void glyph_name(const EmbeddedFont &font, unsigned glyph, char (&name)[128]) {
     name[0] = 0;
 }
 
-
-
 // The font base of the set re-encoded as the font name: its code c shows
 // glyphs[first + c - 1] (for first 0, code 0 is .notdef), read back as
 // the character behind it.  False when a glyph has no name.
