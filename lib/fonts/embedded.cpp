@@ -359,12 +359,24 @@ namespace {
 bool name_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
                    std::size_t count, Buffer &name) {
   name.push('/').append(font.instance.c_str());
-  for (std::size_t i = 0; i < count; ++i)
-    if (unsigned code = code_for(font, glyphs[i] & 0xFFFF, chars[i])) font.used[code - 1] = true;
+  mark_shown(font, glyphs, chars, count);
   return true;
 }
 
 }  // namespace
+
+void mark_shown(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
+                std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (unsigned code = code_for(font, glyphs[i] & 0xFFFF, chars[i])) font.used[code - 1] = true;
+}
+
+bool instance_stands(const EmbeddedFont &font) {
+  if (font.document != document_number()) return false;
+  bool setup = font.setup_document == document_number() && font.setup_instance.size();
+  if (setup && !std::strcmp(font.instance.c_str(), font.setup_instance.c_str())) return true;
+  return page_has(font.instance.c_str());
+}
 
 bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
                      std::size_t count, Buffer &name) {
@@ -385,9 +397,7 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
   // The set-up's instance stands on every page of its document.
   bool setup = same_document && font.setup_document == document_number() &&
                font.setup_instance.size();
-  bool in_setup_instance =
-      setup && !std::strcmp(font.instance.c_str(), font.setup_instance.c_str());
-  bool lost = !same_document || (!page_has(font.instance.c_str()) && !in_setup_instance);
+  bool lost = !same_document || !instance_stands(font);
   if (lost && setup && make_room(font, font.setup_count)) {
     keep_glyphs(font, [](std::size_t) { return false; });
     for (std::size_t i = 0; i < font.setup_count; ++i)

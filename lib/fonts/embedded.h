@@ -155,6 +155,16 @@ bool cff_cid_keyed(const uint8_t *cff, std::size_t length);
 // then define their own instances, as without it.
 bool keep_instance_for_pages(EmbeddedFont &font);
 
+// Whether the font's latest instance stands on the current page of its
+// document: defined on the page, or the set-up's.
+bool instance_stands(const EmbeddedFont &font);
+
+// Marks the glyphs, read back as chars, as shown on the page in the font's
+// latest instance, as choosing it for them does: the next page's instance
+// begins with them.
+void mark_shown(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
+                std::size_t count);
+
 // Whether a text in the font can be written into the current document:
 // fonts of CFF outlines need a Level 3 document.  Sets ps_error to
 // PS_ERR_LEVEL when not.

@@ -13,6 +13,7 @@
 #include "core/number_format.h"
 #include "core/page_resources.h"
 #include "core/page_setup.h"
+#include "core/run.h"
 #include "text/fonts.h"
 #include "text/runs.h"
 #include "text/shape_cache.h"
@@ -135,11 +136,12 @@ bool define_shaped_guard() {
   return true;
 }
 
-// Appends "{UE... " to line: the procedure of the page that makes the
-// font's space at the current matrix the coordinate system and selects
-// first (if any) in it, defining it when the page lacks it.
-bool put_shaped_space(Buffer &line, Instances &instances, const fonts::EmbeddedFont *first) {
-  Line body, name;
+// The procedure of the page that makes the font's space at the current
+// matrix the coordinate system and selects first (if any) in it: its name
+// "UE..." in name, its definition in definition.
+bool shaped_space(Instances &instances, const fonts::EmbeddedFont *first, Buffer &name,
+                  Buffer &definition) {
+  Line body;
   put_current_matrix(*body);
   body->append(" concat");
   if (first) {
@@ -148,17 +150,16 @@ bool put_shaped_space(Buffer &line, Instances &instances, const fonts::EmbeddedF
     body->append(" findfont setfont");
   }
   if (!body->ok()) return false;
-  put_resource_name(*name, "UE", body->data(), body->size());
-  if (!name->ok()) return false;
-  if (!page_has(name->c_str())) {
-    Line definition;
-    definition->push('/').append(name->c_str()).append(" {").append(body->data(), body->size());
-    definition->append("} def");
-    if (!definition->ok()) return false;
-    if (page_needs(name->c_str())) emit_line(*definition);
-  }
-  line.push('{').append(name->c_str()).push(' ');
-  return true;
+  put_resource_name(name, "UE", body->data(), body->size());
+  if (!name.ok()) return false;
+  definition.push('/').append(name.c_str()).append(" {").append(body->data(), body->size());
+  definition.append("} def");
+  return definition.ok();
+}
+
+// Defines the procedure named name on the page when the page lacks it.
+void define_space(const Buffer &name, const Buffer &definition) {
+  if (page_needs(name.c_str())) emit_line(definition);
 }
 
 // A text of one font at its glyphs' own advances: the font's text
@@ -190,15 +191,61 @@ int write_plain(const ShapedText &shaped, Instances &instances, const uint32_t *
   return emit_line(*line);
 }
 
+// The room put_line_start asks for: its words and four numbers.
+std::size_t line_start_room() { return 40 + 4 * (number_room() + 1); }
+
+// The start of a shaped text's line, at at, and its end returned: the
+// point the text is placed at, its turn, its squeeze and its alignment, or
+// for a text shown at the current point the font and matrix to return to.
+// Nullptr, with PS_ERR_ARGUMENT, when the alignment's move cannot be
+// written (a size so large that the text's width is beyond the
+// interpreter's reals).
+char *put_line_start(char *at, const ShapedText &shaped, const Placement &how) {
+  auto put = [&at](const char *text, std::size_t length) {
+    std::memcpy(at, text, length);
+    at += length;
+  };
+  if (how.op) {
+    put("currentfont matrix currentmatrix ", 33);
+    return at;
+  }
+  put("gs ", 3);
+  at = put_operands(at, how.numbers + how.count - 2, 2);
+  put("m ", 2);
+  if (how.angle) {
+    at = put_operands(at, how.angle, 1);
+    put("rot ", 4);
+  }
+  // The width along x, as the text procedures measure it.
+  auto width = [&] { return current_font_matrix()[0] * shaped.width(); };
+  if (how.form[0] && how.form[std::strlen(how.form) - 1] == 'f') {
+    // Squeezed into the width as the procedures' fit does it.
+    const double factor = fit_factor(width(), how.numbers[0]), s[] = {factor, factor};
+    at = put_numbers(at, s, 2, 6);
+    put("sc ", 3);
+  }
+  if (how.align != 'l') {
+    const double move = how.align == 'c' ? -width() / 2 : -width();
+    if (!writable(move)) {
+      ps_error = PS_ERR_ARGUMENT;
+      return nullptr;
+    }
+    at = put_numbers(at, &move, 1, 3);
+    put("0 rmoveto ", 10);
+  }
+  return at;
+}
+
 // A shaped text: each glyph where shaping put it.  The text is set in the
 // font's own space, the font matrix made part of the coordinate system and
 // the instances selected at a size of 1, so that the places are the
 // glyphs' own advances and offsets in ems, whatever the size, and readers
 // that take xshow's numbers for the font's units read them right.  Each
 // place is rounded where it lies on the line, not advance by advance, so
-// that the roundings do not add up along it.
+// that the roundings do not add up along it.  With keep, the line's rest
+// and the space it sets are kept there for the text's next line.
 int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t *codes,
-                 const Placement &how, const Buffer *again, Buffer *keep) {
+                 const Placement &how, WrittenLine *keep) {
   constexpr int kDecimals = 5;
   constexpr double kScale = 1e5;
   auto round = [](double v) { return v == 0 ? v : std::round(v * kScale) / kScale; };
@@ -207,33 +254,10 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
     out.push(' ');
   };
   Line line;
-  if (how.op) {
-    line->append("currentfont matrix currentmatrix ");
-  } else {
-    line->append("gs ");
-    const double *at = how.numbers + how.count - 2;
-    put_number(*line, at[0]), line->push(' ');
-    put_number(*line, at[1]), line->append(" m ");
-    if (how.angle) put_number(*line, *how.angle), line->append(" rot ");
-    // The width along x, as the text procedures measure it.
-    const double *m = current_font_matrix();
-    double width = m[0] * shaped.width();
-    if (std::strchr(how.form, 'f')) {
-      // Squeezed into the width as the procedures' fit does it.
-      float s = fit_factor(width, how.numbers[0]);
-      put_number(*line, s, 6), line->push(' ');
-      put_number(*line, s, 6), line->append(" sc ");
-    }
-    if (how.align != 'l') {
-      put_number(*line, how.align == 'c' ? -width / 2 : -width, 3);
-      line->append(" 0 rmoveto ");
-    }
-  }
-  // The rest of the line (the glyphs, their places and the end) is that of
-  // the line written before, when the caller found one.
-  if (again) {
-    line->append(again->data(), again->size());
-    return emit_line(*line);
+  if (char *at = line->room(line_start_room())) {
+    char *end = put_line_start(at, shaped, how);
+    if (!end) return 0;
+    line->commit(static_cast<std::size_t>(end - at));
   }
   if (!how.charpath && !define_glyphwise_for(instances)) return 0;
   const ShapedGlyph *g = shaped.begin();
@@ -242,8 +266,12 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
   // the page, named after what it does, and the line is guarded by the
   // page's "Ug": a page's lines repeat them, and a line is the shorter.
   std::size_t rest = line->size();
-  if (!define_shaped_guard() || !put_shaped_space(*line, instances, n ? g[0].font : nullptr))
+  Line space, space_definition;
+  if (!define_shaped_guard() ||
+      !shaped_space(instances, n ? g[0].font : nullptr, *space, *space_definition))
     return 0;
+  define_space(*space, *space_definition);
+  line->push('{').append(space->c_str()).push(' ');
   // The pen before each glyph and after the last, and where each glyph
   // goes.
   Room<double> pen(2 * n + 2), origin(2 * n + 2), places(2 * n);
@@ -357,18 +385,21 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
   }
   line->truncate(line->size() - 1);
   line->append("} Ug").append(how.op ? " setmatrix setfont" : " gr");
-  if (keep && line->ok()) keep->append(line->c_str() + rest, line->size() - rest);
+  if (keep && line->ok()) {
+    keep->rest.append(line->c_str() + rest, line->size() - rest);
+    keep->space.append(space->c_str());
+    keep->space_definition.append(space_definition->c_str());
+  }
   return emit_line(*line);
 }
 
-// A text shown again on the same page (a listing's repeated line, a
-// table's heads) writes the line it wrote before from its glyphs on, after
-// a place of its own.  Shaping, the selection of the instances and the
-// places for xshow come out the same when the text is the same shaping
-// (ShapedText::kept_as), the page has lost nothing since (no new page, no
-// restore, the same document), each of the text's fonts still has the same
-// latest instance, and the matrix and the precision it is written at are
-// the same.
+// A text shown again (a listing's repeated line, a table's heads, a
+// report's line on every page) writes the line it wrote before from its
+// glyphs on, after a place of its own.  Shaping, the selection of the
+// instances and the places for xshow come out the same when the text is
+// the same shaping (ShapedText::kept_as), the same document, each of the
+// text's fonts still has the same latest instance, and the matrix and the
+// precision it is written at are the same.
 
 // Whether the fonts' latest instances are those named in names.
 bool same_instances(const WrittenLine &w) {
@@ -386,10 +417,53 @@ bool same_instances(const WrittenLine &w) {
 
 bool same_setting(const WrittenLine &w, const ShapedText &shaped, const Placement &how) {
   return w.shaping == shaped.kept_as() && w.document == document_number() &&
-         w.version == page_resources_version() && w.precision == ps_state.precision &&
+         w.precision == ps_state.precision &&
          !std::memcmp(w.matrix, current_font_matrix(), sizeof w.matrix) &&
          (w.op == how.op || (w.op && how.op && !std::strcmp(w.op, how.op))) &&
          w.charpath == how.charpath;
+}
+
+// Whether the line kept in w can be written again for shaped as how
+// places it.  While the page has lost nothing since, it has what the line
+// uses.  After a new page or a restore, the line is still good where each
+// of its instances still stands on the page (the set-up's stand on every
+// page): the page's procedures it uses are then defined again.
+bool written_again(WrittenLine &w, const ShapedText &shaped, const Placement &how) {
+  if (!same_setting(w, shaped, how) || !same_instances(w)) return false;
+  if (w.version == page_resources_version()) return true;
+  for (int k = 0; k < w.font_count; ++k)
+    if (!fonts::instance_stands(*w.fonts[k])) return false;
+  if (!shaped.ok() || !define_shaped_guard() || (w.glyphwise && !define_glyphwise()))
+    return false;
+  define_space(w.space, w.space_definition);
+  for (const ShapedGlyph &g : shaped) {
+    uint32_t text = fonts::text_value(g.text);
+    fonts::mark_shown(*g.font, &g.glyph, &text, 1);
+  }
+  w.version = page_resources_version();
+  return true;
+}
+
+// The line kept in w, after a place of its own: built in place in the
+// output block when the emitter would only append it there.
+int write_again(const ShapedText &shaped, const Placement &how, const WrittenLine &w) {
+  auto build = [&](char *at) {
+    char *end = put_line_start(at, shaped, how);
+    if (end) std::memcpy(end, w.rest.data(), w.rest.size());
+    return end ? end + w.rest.size() : nullptr;
+  };
+  std::size_t most = line_start_room() + w.rest.size();
+  if (char *at = line_in_block(most)) {
+    char *end = build(at);
+    return end ? stored_line(end) : 0;
+  }
+  Line line;
+  char *at = line->room(most);
+  if (!at) return emit_line(*line);
+  char *end = build(at);
+  if (!end) return 0;
+  line->commit(static_cast<std::size_t>(end - at));
+  return emit_line(*line);
 }
 
 }  // namespace
@@ -429,12 +503,6 @@ int declare_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size
 
 int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const Placement &how) {
   if (!shaped.set()) return 0;
-  // The instances are selected with the latest matrix as written now:
-  // after a change of precision it may have no inverse.
-  if (!current_matrix_usable()) {
-    ps_error = PS_ERR_ARGUMENT;
-    return 0;
-  }
   // A page the library broke itself begins with its set-up, and with it a
   // new record of what the page has: the set-up comes first.
   if (owed_page_setup && ps_state.is_open == 1) write_owed_page_setup();
@@ -443,14 +511,18 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
   WrittenLine *kept = shaped.size() && !shaped.plain() && ps_state.loop_depth == 0
                           ? written_line(shaped)
                           : nullptr;
-  if (kept) {
-    const WrittenLine &w = *kept;
-    if (same_setting(w, shaped, how) && same_instances(w)) {
-      Instances none;
-      int written = write_shaped(shaped, none, nullptr, how, &w.rest, nullptr);
-      if (written) count_replaced(shaped.replaced());
-      return written;
-    }
+  // The line kept was written at the same matrix and precision: they were
+  // usable then.
+  if (kept && written_again(*kept, shaped, how)) {
+    int written = write_again(shaped, how, *kept);
+    if (written) count_replaced(shaped.replaced());
+    return written;
+  }
+  // The instances are selected with the latest matrix as written now:
+  // after a change of precision it may have no inverse.
+  if (!current_matrix_usable()) {
+    ps_error = PS_ERR_ARGUMENT;
+    return 0;
   }
   if (!shaped.ok()) return 0;
   Room<uint32_t> codes(shaped.size());
@@ -463,9 +535,11 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
     w.shaping = 0;
     w.rest.clear();
     w.names.clear();
-    int written = write_shaped(shaped, instances, codes.data, how, nullptr, &w.rest);
+    w.space.clear();
+    w.space_definition.clear();
+    int written = write_shaped(shaped, instances, codes.data, how, &w);
     w.names.append(instances.names->c_str());
-    if (w.rest.ok() && w.names.ok() && w.rest.size()) {
+    if (w.rest.ok() && w.names.ok() && w.space.ok() && w.space_definition.ok() && w.rest.size()) {
       w.shaping = shaped.kept_as();
       w.document = document_number();
       w.version = page_resources_version();
@@ -473,8 +547,12 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
       std::memcpy(w.matrix, current_font_matrix(), sizeof w.matrix);
       w.op = how.op;
       w.charpath = how.charpath;
+      w.glyphwise = false;
       w.font_count = instances.count;
-      for (int k = 0; k < instances.count; ++k) w.fonts[k] = instances.fonts[k];
+      for (int k = 0; k < instances.count; ++k) {
+        w.fonts[k] = instances.fonts[k];
+        w.glyphwise |= !how.charpath && glyphwise(instances, k);
+      }
     }
     if (written) count_replaced(shaped.replaced());
     return written;
@@ -489,7 +567,7 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
     instances.start[1] = instances.names->size();
   }
   int written = shaped.plain() ? write_plain(shaped, instances, codes.data, how)
-                               : write_shaped(shaped, instances, codes.data, how, nullptr, nullptr);
+                               : write_shaped(shaped, instances, codes.data, how, nullptr);
   if (written) count_replaced(shaped.replaced());
   return written;
 }

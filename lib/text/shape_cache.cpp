@@ -69,26 +69,28 @@ Slots *thread_slots() {
   return h.slots;
 }
 
-// A hash of the font's address and the text, eight bytes a step.
+// A hash of the font's address and the text, eight bytes a step, the last
+// eight (or fewer) bytes taken as one word.  Each step multiplies, so the
+// top bits of the hash, which choose the slot, depend on every bit before.
 std::size_t slot_of(const fonts::EmbeddedFont &font, const char *text, std::size_t length) {
   constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  uint64_t hash = reinterpret_cast<uintptr_t>(&font) * kMultiplier ^ length;
-  auto mix = [&](uint64_t word) {
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 29;
-  };
+  uint64_t hash = (reinterpret_cast<uintptr_t>(&font) ^ length) * kMultiplier;
+  auto mix = [&](uint64_t word) { hash = (hash ^ word) * kMultiplier; };
   std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    uint64_t word;
+  uint64_t word;
+  for (; i + 8 < length; i += 8) {
     std::memcpy(&word, text + i, 8);
     mix(word);
   }
-  if (i < length) {
-    uint64_t word = 0;
-    std::memcpy(&word, text + i, length - i);
-    mix(word);
+  if (length >= 8) {
+    std::memcpy(&word, text + length - 8, 8);
+  } else {
+    word = 0;
+    for (; i < length; ++i) word = word << 8 | static_cast<unsigned char>(text[i]);
   }
-  return static_cast<std::size_t>(hash ^ hash >> 32) % Slots::kCount;
+  mix(word);
+  static_assert(Slots::kCount == 64, "six bits choose a slot");
+  return static_cast<std::size_t>(hash >> 58);
 }
 
 const char *text_of(const Kept &k) {

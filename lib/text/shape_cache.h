@@ -40,8 +40,10 @@ struct WrittenLine {
   bool charpath;
   int font_count;
   fonts::EmbeddedFont *fonts[4];
+  bool glyphwise;  // whether the line shows an instance glyph by glyph
   Buffer names;  // "/name-E3/name-E1", as the fonts' instances were then
   Buffer rest;   // the line from its glyphs on
+  Buffer space, space_definition;  // the page's procedure the line calls first
 };
 
 // The record kept with the shaping that shaped is a copy of; nullptr when
