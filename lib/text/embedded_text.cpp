@@ -197,9 +197,9 @@ std::size_t line_start_room() { return 40 + 4 * (number_room() + 1); }
 // The start of a shaped text's line, at at, and its end returned: the
 // point the text is placed at, its turn, its squeeze and its alignment, or
 // for a text shown at the current point the font and matrix to return to.
-// Nullptr, with PS_ERR_ARGUMENT, when the alignment's move cannot be
-// written (a size so large that the text's width is beyond the
-// interpreter's reals).
+// Nullptr, with PS_ERR_ARGUMENT, when the text's width, which the squeeze
+// and the alignment take, is beyond the interpreter's reals (a size so
+// large).
 char *put_line_start(char *at, const ShapedText &shaped, const Placement &how) {
   auto put = [&at](const char *text, std::size_t length) {
     std::memcpy(at, text, length);
@@ -218,7 +218,12 @@ char *put_line_start(char *at, const ShapedText &shaped, const Placement &how) {
   }
   // The width along x, as the text procedures measure it.
   auto width = [&] { return current_font_matrix()[0] * shaped.width(); };
-  if (how.form[0] && how.form[std::strlen(how.form) - 1] == 'f') {
+  bool fit = how.form[0] && how.form[std::strlen(how.form) - 1] == 'f';
+  if ((fit || how.align != 'l') && !writable(width())) {
+    ps_error = PS_ERR_ARGUMENT;
+    return nullptr;
+  }
+  if (fit) {
     // Squeezed into the width as the procedures' fit does it.
     const double factor = fit_factor(width(), how.numbers[0]), s[] = {factor, factor};
     at = put_numbers(at, s, 2, 6);
@@ -226,10 +231,6 @@ char *put_line_start(char *at, const ShapedText &shaped, const Placement &how) {
   }
   if (how.align != 'l') {
     const double move = how.align == 'c' ? -width() / 2 : -width();
-    if (!writable(move)) {
-      ps_error = PS_ERR_ARGUMENT;
-      return nullptr;
-    }
     at = put_numbers(at, &move, 1, 3);
     put("0 rmoveto ", 10);
   }

@@ -4,12 +4,16 @@
 // procedures take them from the stack (the angle deepest, y on top), then
 // the procedure, named by the alignment and the form: "l", "lf", "lrot",
 // "lrotf", and likewise for "c" and "r".
+#include <cmath>
+#include <cstring>
+
 #include "core/always_inline.h"
 #include "core/emitter.h"
 #include "core/literal.h"
 #include "core/number_format.h"
 #include "core/run.h"
 #include "text/embedded_text.h"
+#include "text/fonts.h"
 #include "text/text_line.h"
 
 using namespace veldris;
@@ -63,6 +67,20 @@ int place_mapped(int align, const char (&form)[N], const double *angle, const ch
   return write_text_line(text, length, before, after);
 }
 
+// Whether the procedures of the form can measure the text: the centred,
+// right-aligned and squeezed forms take its width, which the interpreter's
+// reals must hold.  No glyph of a standard font is two ems wide, nor two
+// per byte of its text in a loaded one: past that bound the text is
+// refused, before anything is measured.
+bool measurable(int align, bool fit, std::size_t length) {
+  if (align == 'l' && !fit) return true;
+  const double *m = current_font_matrix();
+  double most = 2.0 * static_cast<double>(length) * std::fmax(std::fabs(m[0]), std::fabs(m[1]));
+  if (most <= kLargestReal / 2) return true;
+  ps_error = PS_ERR_ARGUMENT;
+  return false;
+}
+
 std::size_t most_for(std::size_t length, std::size_t numbers) {
   // The literal and its separator; the numbers, the procedure name and
   // their blanks.
@@ -76,6 +94,7 @@ int place(int align, const char (&form)[N], const double *angle, const char *tex
       (angle && !finite({*angle})))
     return 0;
   std::size_t length = std::strlen(text);
+  if (!measurable(align, N > 1 && form[N - 2] == 'f', length)) return 0;
   // A loaded font shows every text, ASCII too, through its instances.
   if (current_embedded_font()) return place_mapped(align, form, angle, text, length, numbers);
   // In the output block the literal tells, as it is written, whether the

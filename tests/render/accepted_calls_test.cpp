@@ -396,6 +396,22 @@ const Row kFound[] = {
        ASSERT_EQ(listed.size(), 1u);
        EXPECT_NEAR(listed[0].x0, 72, 1);
      }},
+    {8, "centred, right-aligned and squeezed texts whose width passes the reals",
+     [] {
+       const char *loaded = ps_font_load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0);
+       for (const char *font : {"Helvetica", loaded}) {
+         if (!font) continue;  // built without loaded fonts, or without DejaVu
+         ps_font(font, 3e38, 0);
+         for (const char *text : {"wide", "AVATAR"}) {  // plain, and kerned when shaped
+           EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [&] { ps_text(300, 300, 'r', text); }));
+           EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [&] { ps_text_rot(300, 300, 'c', 30, text); }));
+           EXPECT_TRUE(refused(PS_ERR_ARGUMENT, [&] { ps_text_fit(300, 300, 'l', 200, text); }));
+         }
+         ps_font(font, 12, 0);
+         ps_text(300, 300, 'r', "after");
+       }
+     },
+     [](const Rendered &r) { EXPECT_GE(runs_of(r, "after").size(), 1u); }},
 };
 
 void run_row(const Row &row) {
