@@ -308,6 +308,15 @@ void append_glyph(EmbeddedFont &font, unsigned g, uint32_t c) {
   if (!font.code_of[g]) font.code_of[g] = static_cast<uint16_t>(font.count);
 }
 
+// Whether the font's latest instance is of Type 42 and one-byte codes,
+// numbered by type42_codes.
+bool numbered(const EmbeddedFont &font) { return !font.cff && font.code_bytes == 1; }
+
+// Numbers the glyphs of the font's latest instance, just made or chosen.
+void number_codes(EmbeddedFont &font) {
+  if (numbered(font)) type42_codes(font.chars, font.count, font.type42_codes);
+}
+
 // The instance is lost: the next text begins a new one of its own glyphs.
 void drop_instance(EmbeddedFont &font) {
   keep_glyphs(font, [](std::size_t) { return false; });
@@ -405,6 +414,7 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
     font.instance.clear();
     font.instance.append(font.setup_instance.c_str());
     font.code_bytes = font.setup_code_bytes;
+    number_codes(font);
     font.page_instances = 0;
   } else if (font.count && lost) {
     keep_glyphs(font, [&](std::size_t i) { return same_document && font.used[i]; });
@@ -458,6 +468,7 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
       font.instance.clear();
       font.instance.append(font.written_name.c_str());
       font.code_bytes = bytes;
+      number_codes(font);
       ++font.page_instances;
       return name_instance(font, glyphs, chars, count, name);
     }
@@ -483,6 +494,7 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
     font.instance.clear();
     font.instance.append(instance->c_str());
     font.code_bytes = bytes;
+    number_codes(font);
     ++font.page_instances;
     // Kept for the pages after, when memory allows; without it they make
     // the subset again.
@@ -503,7 +515,11 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
 bool put_glyph_codes(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
                      std::size_t count, Buffer &selection, uint32_t *codes, int &digits) {
   if (!choose_instance(font, glyphs, chars, count, selection)) return false;
-  for (std::size_t i = 0; i < count; ++i) codes[i] = code_for(font, glyphs[i] & 0xFFFF, chars[i]);
+  bool by_number = numbered(font);
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned code = code_for(font, glyphs[i] & 0xFFFF, chars[i]);
+    codes[i] = by_number && code ? font.type42_codes[code - 1] : code;
+  }
   digits = 2 * font.code_bytes;
   return selection.ok();
 }

@@ -50,6 +50,9 @@ struct EmbeddedFont {
   bool *used;  // shown on the page of the instance
   std::size_t count, room;
   uint16_t *code_of;
+  // The code of each glyph in a Type 42 instance of one-byte codes, as
+  // type42_codes numbers them: glyph i is shown by codes[i], not i + 1.
+  uint8_t type42_codes[255];
   unsigned page_instances;  // instances made on the page of the latest
   // The latest instance written in the document: its glyphs and codes as
   // a key, its name and its definition.  A page that needs the same
@@ -119,10 +122,18 @@ bool put_glyph_codes(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
 bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t *chars,
                      std::size_t count, Buffer &name);
 
+// The codes of a Type 42 font's count glyphs (at most kSimpleCodes), read
+// back as chars, in codes: a glyph that reads as a printable ASCII
+// character has its code (the first such glyph), so that a string of
+// ASCII text reads as itself, and the others take the codes left, those
+// beyond printable ASCII first.  The same glyphs give the same codes.
+void type42_codes(const uint32_t *chars, std::size_t count, uint8_t *codes);
+
 // The Type 42 definition of a subset named name: the font's glyphs
-// (glyph 0 first, as .notdef), code i + 1 showing glyphs[i] and read back as
-// chars[i].  hinting keeps the font's instructions.  False when the subset
-// or its tables fail; out is unchanged then.
+// (glyph 0 first, as .notdef), glyphs[i] shown by code codes[i] of
+// type42_codes and read back as chars[i].  hinting keeps the font's
+// instructions.  False when the subset or its tables fail; out is
+// unchanged then.
 bool put_type42(Buffer &out, const EmbeddedFont &font, const char *name,
                 const unsigned *glyphs, const uint32_t *chars, std::size_t count,
                 bool hinting);

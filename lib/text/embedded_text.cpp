@@ -471,6 +471,39 @@ int write_again(const ShapedText &shaped, const Placement &how, const WrittenLin
 
 void put_codes(Buffer &out, const uint32_t *codes, std::size_t count, int digits) {
   static const char kHex[] = "0123456789ABCDEF";
+  if (digits == 2) {
+    // One-byte codes as a string literal where it is no longer than
+    // hexadecimal: a Type 42 instance gives ASCII text its own codes, so
+    // that the line reads as the text.  The codes beyond printable ASCII
+    // are escaped, so that the document stays 7-bit.
+    std::size_t length = 3;
+    for (std::size_t i = 0; i < count; ++i) {
+      uint32_t c = codes[i];
+      length += c < 0x20 || c > 0x7E ? 4 : c == '(' || c == ')' || c == '\\' ? 2 : 1;
+    }
+    if (length <= 2 * count + 3) {
+      char *at = out.room(length);
+      if (!at) return;
+      char *p = at;
+      *p++ = '(';
+      for (std::size_t i = 0; i < count; ++i) {
+        uint32_t c = codes[i];
+        if (c < 0x20 || c > 0x7E) {
+          *p++ = '\\';
+          *p++ = static_cast<char>('0' + (c >> 6 & 3));
+          *p++ = static_cast<char>('0' + (c >> 3 & 7));
+          *p++ = static_cast<char>('0' + (c & 7));
+          continue;
+        }
+        if (c == '(' || c == ')' || c == '\\') *p++ = '\\';
+        *p++ = static_cast<char>(c);
+      }
+      *p++ = ')';
+      *p++ = ' ';
+      out.commit(length);
+      return;
+    }
+  }
   std::size_t length = count * static_cast<std::size_t>(digits) + 3;
   char *at = out.room(length);
   if (!at) return;

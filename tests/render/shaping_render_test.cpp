@@ -186,9 +186,10 @@ TEST(ShapingRender, GlyphsWhereHarfBuzzPutsThem) {
     ps_font(font, size, 0);
     for (int i = 0; i < 4; ++i) ps_text(x, y0 - 30 * i, 'l', texts[i]);
   });
-  // Both forms: every place given, and pieces at their own advances.
+  // Both forms: every place given, and pieces at their own advances, whose
+  // ASCII reads as itself.
   EXPECT_NE(document.find("] xshow"), std::string::npos);
-  EXPECT_NE(document.find("> show -0."), std::string::npos);
+  EXPECT_NE(document.find("(x jumps over the lazy dog) show"), std::string::npos) << document;
   test::TempDir dir;
   std::string path = saved(dir, "kerning.ps", document);
   std::map<int, std::vector<double>> starts;  // by baseline, from the top
@@ -238,7 +239,7 @@ TEST(ShapingRender, GlyphsWhereHarfBuzzPutsThem) {
   double unkerned = ps_text_width(font, size, texts[0]);
   ps_set_shaping(1);
   EXPECT_EQ(plain.find("xshow"), std::string::npos);
-  EXPECT_NE(plain.find(">  72.000 700.000 l} stopped"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("(AVATAR Wave To)  72.000 700.000 l} stopped"), std::string::npos) << plain;
   EXPECT_GT(unkerned, ps_text_width(font, size, texts[0]) + 0.5);
   // The same calls give the same document again.
   EXPECT_EQ(document, test::whole_document(1, [&] {
