@@ -91,7 +91,8 @@ bool put_type42(Buffer &out, const EmbeddedFont &font, const char *name,
   type42_codes(chars, count < kSimpleCodes ? count : kSimpleCodes, codes);
   int glyph_of[256];
   for (int &g : glyph_of) g = -1;
-  for (std::size_t i = 0; i < count && i < kSimpleCodes; ++i) glyph_of[codes[i]] = static_cast<int>(i);
+  for (std::size_t i = 0; i < count && i < kSimpleCodes; ++i)
+    glyph_of[codes[i]] = static_cast<int>(i);
   out.append("\n/Encoding [");
   int items = 0;
   for (int code = 0; code < 256;) {

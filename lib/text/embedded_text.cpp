@@ -416,7 +416,8 @@ bool same_instances(const WrittenLine &w) {
   return *at == '\0';
 }
 
-bool same_setting(const WrittenLine &w, const ShapedText &shaped, const Placement &how) {
+VELDRIS_INLINE bool same_setting(const WrittenLine &w, const ShapedText &shaped,
+                                 const Placement &how) {
   return w.shaping == shaped.kept_as() && w.document == document_number() &&
          w.precision == ps_state.precision &&
          !std::memcmp(w.matrix, current_font_matrix(), sizeof w.matrix) &&
@@ -429,25 +430,32 @@ bool same_setting(const WrittenLine &w, const ShapedText &shaped, const Placemen
 // uses.  After a new page or a restore, the line is still good where each
 // of its instances still stands on the page (the set-up's stand on every
 // page): the page's procedures it uses are then defined again.
+// Defines on the page the procedures the line kept in w calls: after a new
+// page or a restore, the page may lack them.
+bool define_for_line(WrittenLine &w) {
+  if (!define_shaped_guard() || (w.glyphwise && !define_glyphwise())) return false;
+  define_space(w.space, w.space_definition);
+  w.version = page_resources_version();
+  return true;
+}
+
 bool written_again(WrittenLine &w, const ShapedText &shaped, const Placement &how) {
   if (!same_setting(w, shaped, how) || !same_instances(w)) return false;
   if (w.version == page_resources_version()) return true;
   for (int k = 0; k < w.font_count; ++k)
     if (!fonts::instance_stands(*w.fonts[k])) return false;
-  if (!shaped.ok() || !define_shaped_guard() || (w.glyphwise && !define_glyphwise()))
-    return false;
-  define_space(w.space, w.space_definition);
+  if (!shaped.ok() || !define_for_line(w)) return false;
   for (const ShapedGlyph &g : shaped) {
     uint32_t text = fonts::text_value(g.text);
     fonts::mark_shown(*g.font, &g.glyph, &text, 1);
   }
-  w.version = page_resources_version();
   return true;
 }
 
 // The line kept in w, after a place of its own: built in place in the
 // output block when the emitter would only append it there.
-int write_again(const ShapedText &shaped, const Placement &how, const WrittenLine &w) {
+VELDRIS_INLINE int write_again(const ShapedText &shaped, const Placement &how,
+                               const WrittenLine &w) {
   auto build = [&](char *at) {
     char *end = put_line_start(at, shaped, how);
     if (end) std::memcpy(end, w.rest.data(), w.rest.size());
@@ -564,8 +572,16 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
   if (!codes.data || !choose_instances(shaped, instances, codes.data) || !instances.names->ok())
     return 0;
   if (kept && instances.count <= 4) {
-    // Kept for the next line of the same text, when memory allows.
     WrittenLine &w = *kept;
+    // A page that defined the same instances again (the glyphs the page
+    // before showed, carried over) takes the line kept from before.
+    if (same_setting(w, shaped, how) && !std::strcmp(w.names.c_str(), instances.names->c_str()) &&
+        define_for_line(w)) {
+      int written = write_again(shaped, how, w);
+      if (written) count_replaced(shaped.replaced());
+      return written;
+    }
+    // Kept for the next line of the same text, when memory allows.
     w.shaping = 0;
     w.rest.clear();
     w.names.clear();
