@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/buffer.h"
+#include "core/line_fold.h"
 #include "core/literal.h"
 #include "core/number_format.h"
 #include "core/output.h"
@@ -82,6 +83,8 @@ extern "C" void ps_emit_string(const char *text) {
   if (missing(text)) return;
   Line literal;
   put_literal(*literal, text);
+  // A long text's literal in lines, as a long line is folded.
+  fold_lines(*literal);
   emit(*literal);
 }
 
@@ -149,8 +152,26 @@ int emit(const Buffer &token) {
   return writable(token) ? emit_text(token.c_str(), token.size()) : 0;
 }
 
+int emit_folded(const char *text, std::size_t length) {
+  Line folded;
+  folded->append(text, length);
+  fold_lines(*folded);
+  if (!folded->ok()) {
+    ps_error = PS_ERR_MEMORY;
+    return 0;
+  }
+  return emit_token(folded->c_str(), folded->size(), '\n');
+}
+
 int emit_line(const Buffer &line) {
-  return writable(line) ? emit_token(line.c_str(), line.size(), '\n') : 0;
+  if (!writable(line)) return 0;
+  if (line.size() > kLongestLine && has_long_line(line.data(), line.size()))
+    return emit_folded(line.data(), line.size());
+  return emit_token(line.c_str(), line.size(), '\n');
+}
+
+int emit_verbatim(const Buffer &lines) {
+  return writable(lines) ? emit_token(lines.c_str(), lines.size(), '\n') : 0;
 }
 
 }  // namespace veldris

@@ -13,8 +13,15 @@ int emit_token(const char *text, std::size_t length, char separator);
 
 // Write a built buffer as one token or as a line.  A buffer that ran out of
 // memory is left out: nothing is written and the error word is not changed.
+// A line longer than the conventions allow is folded where that changes
+// nothing (see line_fold.h); emit_verbatim writes lines as they stand:
+// data copied from a file, and lines built within the limit.
 int emit(const Buffer &token);
 int emit_line(const Buffer &line);
+int emit_verbatim(const Buffer &lines);
+// The line of text[0..length), folded, through the emitter (text may lie in
+// the output block's free room: it is copied first).
+int emit_folded(const char *text, std::size_t length);
 
 // The line "operands [ matrix ] op": the operands at the current precision
 // with a blank each, the six matrix elements as an array when matrix is

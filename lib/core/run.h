@@ -9,6 +9,7 @@
 #include "core/always_inline.h"
 #include "core/buffer.h"
 #include "core/emitter.h"
+#include "core/line_fold.h"
 #include "core/number_format.h"
 #include "core/output.h"
 #include "core/page_setup.h"
@@ -48,6 +49,15 @@ inline int stored_line(char *end) {
   output_block.used = static_cast<std::size_t>(end + 1 - output_block.data);
   ps_error = PS_OK;
   return 1;
+}
+
+// Ends a line of text built in the output block from at to end, as
+// stored_line does; a line past the conventions' length is folded as
+// emit_line folds it.
+inline int stored_text_line(char *at, char *end) {
+  if (__builtin_expect(end - at > static_cast<std::ptrdiff_t>(kLongestLine), 0))
+    return emit_folded(at, static_cast<std::size_t>(end - at));
+  return stored_line(end);
 }
 
 // The line that build(at) writes at at, in at most most bytes, returning

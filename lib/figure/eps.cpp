@@ -202,7 +202,7 @@ extern "C" int ps_place_eps(const char *path, double x, double y, double width, 
   emit_line(*before);
   resources_saved();
   ps_dsc_comment("BeginDocument:", *name ? name : "figure");
-  emit_line(*body);
+  emit_verbatim(*body);
   ps_dsc_comment("EndDocument", nullptr);
   resources_restored();
   return emit_line(*after);

@@ -211,7 +211,7 @@ EmbeddedFont *find_embedded(const char *name) {
 }
 
 bool define_embedded_name(EmbeddedFont &font) {
-  if (page_needs(font.name.c_str())) emit_line(font.name_definition);
+  if (page_needs(font.name.c_str())) emit_verbatim(font.name_definition);
   return true;
 }
 
@@ -464,7 +464,7 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
     if (key->ok() && font.written_key.size() && key->size() == font.written_key.size() &&
         !std::memcmp(key->data(), font.written_key.data(), key->size())) {
       page_needs(font.written_name.c_str());
-      emit_line(font.written_definition);
+      emit_verbatim(font.written_definition);
       font.instance.clear();
       font.instance.append(font.written_name.c_str());
       font.code_bytes = bytes;
@@ -490,7 +490,7 @@ bool choose_instance(EmbeddedFont &font, const unsigned *glyphs, const uint32_t 
       return false;
     }
     page_needs(instance->c_str());
-    emit_line(*definition);
+    emit_verbatim(*definition);
     font.instance.clear();
     font.instance.append(instance->c_str());
     font.code_bytes = bytes;

@@ -126,7 +126,7 @@ bool write_ascii85(Buffer &block, const unsigned char *bytes, std::size_t count)
     if (!start) return false;
     block.commit(static_cast<std::size_t>(put_lines(start, c) - start));
     // Like every call, it goes on after a refused text.
-    ok = emit_line(block) == 1 && ok;
+    ok = emit_verbatim(block) == 1 && ok;
   }
   return ok;
 }

@@ -9,6 +9,7 @@
 
 #include "core/always_inline.h"
 #include "core/emitter.h"
+#include "core/line_fold.h"
 #include "core/literal.h"
 #include "core/number_format.h"
 #include "core/run.h"
@@ -103,10 +104,19 @@ int place(int align, const char (&form)[N], const double *angle, const char *tex
   if (char *at = line_in_block(most_for(length, numbers.size() + (angle ? 1 : 0)))) {
     bool beyond = false;
     char *end = put_placement(at, align, form, angle, text, length, numbers, &beyond);
-    if (!beyond || ps_state.text_bytes) return stored_line(end);
+    if (!beyond || ps_state.text_bytes) return stored_text_line(at, end);
     return place_mapped(align, form, angle, text, length, numbers);
   }
   if (maps_text(text, length)) return place_mapped(align, form, angle, text, length, numbers);
+  if (2 * length + 64 > kLongestLine) {
+    // A line that may be long (a literal takes up to two bytes a byte of
+    // text) is built whole, to be folded as in the output block.
+    Line line;
+    if (char *at = line->room(most_for(length, numbers.size() + (angle ? 1 : 0))))
+      line->commit(static_cast<std::size_t>(
+          put_placement(at, align, form, angle, text, length, numbers, nullptr) - at));
+    return emit_line(*line);
+  }
   if (angle) ps_emit_numbers(angle, 1);
   ps_emit_string(text);
   ps_emit_numbers(numbers.begin(), static_cast<int>(numbers.size()));

@@ -20,8 +20,10 @@ int ps_show(const char *text) {
                            [](Buffer &line, bool glyphwise) {
                              line.append(glyphwise ? " Ush" : " show");
                            });
-  ps_emit_string(text);
-  return fixed_line("show");
+  Line line;
+  put_literal(*line, text);
+  line->append(" show");
+  return emit_line(*line);
 }
 
 int ps_charpath(const char *text, int flag) {

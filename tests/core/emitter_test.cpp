@@ -8,6 +8,7 @@
 #include <string>
 
 #include "capture.h"
+#include "literals.h"
 
 using test::Document;
 using test::split_lines;
@@ -234,7 +235,10 @@ TEST(Emitter, CharactersAndLongLines) {
   std::string huge(100000, 'x');
   huge[50000] = '(';
   ps_emit_string(huge.c_str());
+  // Whole, in lines the conventions allow.
   std::string written = doc.take();
+  EXPECT_TRUE(test::lines_within_limit(written));
+  written = test::unfolded(written);
   EXPECT_EQ(written.size(), huge.size() + 5);
   EXPECT_EQ(written.substr(50000, 3), "x\\(");
   // The widest number: the largest real at the most decimals.

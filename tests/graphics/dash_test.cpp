@@ -4,6 +4,7 @@
 #include <string>
 
 #include "capture.h"
+#include "literals.h"
 
 namespace {
 
@@ -82,13 +83,16 @@ TEST_F(Dash, DirectArrays) {
   const double lengths[] = {3, 1};
   EXPECT_EQ(ps_setdash(lengths, 2, 0), 1);
   EXPECT_EQ(ps_setdash(lengths, 0, 2.5), 1);
+  EXPECT_EQ(doc.take(), "[ 3.000 1.000 ] 0.000 setdash\n[ ] 2.500 setdash\n");
   double many[100];
   for (double &l : many) l = 1;
   EXPECT_EQ(ps_setdash(many, 100, 0), 1);
   std::string ones;
   for (int i = 0; i < 100; ++i) ones += "1.000 ";
-  EXPECT_EQ(doc.take(), "[ 3.000 1.000 ] 0.000 setdash\n[ ] 2.500 setdash\n[ " + ones +
-                            "] 0.000 setdash\n");
+  // A line past the conventions' 255 characters, folded at blanks.
+  std::string written = doc.take();
+  EXPECT_EQ(test::unfolded(written), "[ " + ones + "] 0.000 setdash\n");
+  EXPECT_TRUE(test::lines_within_limit(written));
   EXPECT_EQ(ps_setdash(nullptr, 2, 0), 0);
   EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "capture.h"
+#include "literals.h"
 
 namespace {
 
@@ -82,7 +83,9 @@ TEST(Operators, TextsOfAnyLength) {
   ps_charpath(text.c_str(), 1);
   std::string escaped;
   for (int i = 0; i < 100000; ++i) escaped += "\\)";
-  EXPECT_EQ(doc.take(), "(" + escaped + ") true charpath\n");
+  std::string written = doc.take();
+  EXPECT_EQ(test::unfolded(written), "(" + escaped + ") true charpath\n");
+  EXPECT_TRUE(test::lines_within_limit(written));
   EXPECT_EQ(ps_show(nullptr), 0);
   EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
   EXPECT_EQ(ps_charpath(nullptr, 1), 0);

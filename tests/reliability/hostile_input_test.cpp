@@ -11,6 +11,7 @@
 #include <string>
 
 #include "capture.h"
+#include "literals.h"
 #include "documents.h"
 #include "ghostscript.h"
 
@@ -43,9 +44,13 @@ TEST(HostileInput, HundredThousandCharacterTextsAreWrittenWhole) {
   test::Document doc;
   for (const Case &c : cases) {
     c.call();
+    // Folded into lines the conventions allow, but where a name or a token
+    // of the program's own is longer.
     std::string written = doc.take();
-    EXPECT_EQ(written.size(), c.expected.size()) << c.name;
-    EXPECT_TRUE(written == c.expected) << c.name;
+    EXPECT_EQ(test::unfolded(written).size(), c.expected.size()) << c.name;
+    EXPECT_TRUE(test::unfolded(written) == c.expected) << c.name;
+    bool foldable = c.expected[0] == '(' || c.expected.compare(0, 7, "4.000 (") == 0;
+    if (foldable) EXPECT_TRUE(test::lines_within_limit(written)) << c.name;
   }
   char *quoted = ps_quote(text.c_str());
   ASSERT_NE(quoted, nullptr);
@@ -61,7 +66,9 @@ TEST(HostileInput, HundredThousandCharacterTextsAreWrittenWhole) {
   ps_lp_init_default();
   doc.take();
   ps_lp_print('l', text.c_str());
-  EXPECT_EQ(doc.take(), literal + " 72.000 708.000 l \n");
+  std::string listed = doc.take();
+  EXPECT_EQ(test::unfolded(listed), literal + " 72.000 708.000 l \n");
+  EXPECT_TRUE(test::lines_within_limit(listed));
   ps_page_comment(text.c_str());
   EXPECT_EQ(doc.take(), "%%Page: " + std::string(244, 'T') + " 1\n");
 }

@@ -15,6 +15,7 @@
 #include "capture.h"
 #include "dejavu.h"
 #include "ghostscript.h"
+#include "literals.h"
 #include "process.h"
 #include "read_back.h"
 #include "veldris.h"
@@ -410,11 +411,18 @@ TEST(ShapingRender, ATextSetAgainFollowsTheSettings) {
   ps_set_shaping(1);
   EXPECT_EQ(replaced, (std::vector<long>{6, 0, 0, 6}));
   std::vector<std::string> lines;
-  // The texts' lines: shaped ones guarded by the page's Ug, the unshaped
-  // one by its own stopped context.
-  for (const std::string &l : test::split_lines(document))
-    if (l.find("} Ug") != std::string::npos || l.find("mark {") != std::string::npos)
-      lines.push_back(l);
+  // The texts' lines, each from its start ("gs", or for the unshaped one
+  // "currentfont") to its end, unfolded: shaped ones guarded by the page's
+  // Ug, the unshaped one by its own stopped context.
+  for (std::size_t end = 0;; ++end) {
+    std::size_t ug = document.find("} Ug", end), stopped = document.find("} stopped", end);
+    end = std::min(ug, stopped);
+    if (end == std::string::npos) break;
+    std::size_t start = document.rfind("\ngs ", end);
+    std::size_t font = document.rfind("\ncurrentfont", end);
+    if (start == std::string::npos || (font != std::string::npos && font > start)) start = font;
+    lines.push_back(test::unfolded(document.substr(start + 1, end - start)));
+  }
   ASSERT_EQ(lines.size(), 4u) << document;
   EXPECT_EQ(lines[0].find("Lohit"), std::string::npos);
   EXPECT_NE(lines[1].find("/Lohit-Devanagari-E"), std::string::npos);

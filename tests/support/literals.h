@@ -7,6 +7,35 @@
 
 namespace test {
 
+// A line written by one call, as it was before it was folded: a literal's
+// breaks (a backslash and a newline) taken out and the other breaks, at
+// blanks, made blanks again; its final newline kept.  For texts whose own
+// bytes hold no backslash before a newline.
+inline std::string unfolded(const std::string &ps) {
+  std::string out;
+  for (std::size_t i = 0; i < ps.size(); ++i) {
+    if (ps[i] == '\\' && i + 1 < ps.size() && ps[i + 1] == '\n') {
+      ++i;
+      continue;
+    }
+    out += ps[i] == '\n' && i + 1 < ps.size() ? ' ' : ps[i];
+  }
+  return out;
+}
+
+// Whether every line of the document is within the conventions' 255
+// characters.
+inline bool lines_within_limit(const std::string &ps) {
+  std::size_t start = 0;
+  while (start < ps.size()) {
+    std::size_t end = ps.find('\n', start);
+    if (end == std::string::npos) end = ps.size();
+    if (end - start > 255) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 // The bytes of the hexadecimal ("<...>") or ASCII85 ("<~...~>") literal
 // that opens at ps[open]; *end is put past its closing bracket.
 inline std::string literal_bytes(const std::string &ps, std::size_t open, std::size_t *end) {

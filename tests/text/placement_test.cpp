@@ -5,6 +5,7 @@
 #include <string>
 
 #include "capture.h"
+#include "literals.h"
 
 TEST(Placement, LinesOfTheFourForms) {
   struct Case {
@@ -71,5 +72,7 @@ TEST(Placement, LongTextsAreWrittenWhole) {
   test::Document doc;
   std::string text(100000, 'a');
   ps_text_rotfit(1, 2, 'c', 3, 4, text.c_str());
-  EXPECT_EQ(doc.take(), "4.000 (" + text + ")  3.000 1.000 2.000 crotf\n");
+  std::string written = doc.take();
+  EXPECT_EQ(test::unfolded(written), "4.000 (" + text + ")  3.000 1.000 2.000 crotf\n");
+  EXPECT_TRUE(test::lines_within_limit(written));
 }
