@@ -425,11 +425,6 @@ VELDRIS_INLINE bool same_setting(const WrittenLine &w, const ShapedText &shaped,
          w.charpath == how.charpath;
 }
 
-// Whether the line kept in w can be written again for shaped as how
-// places it.  While the page has lost nothing since, it has what the line
-// uses.  After a new page or a restore, the line is still good where each
-// of its instances still stands on the page (the set-up's stand on every
-// page): the page's procedures it uses are then defined again.
 // Defines on the page the procedures the line kept in w calls: after a new
 // page or a restore, the page may lack them.
 bool define_for_line(WrittenLine &w) {
@@ -439,6 +434,12 @@ bool define_for_line(WrittenLine &w) {
   return true;
 }
 
+// Whether the line kept in w can be written again for shaped as how
+// places it.  While the page has lost nothing since, it has what the line
+// uses.  After a new page or a restore, the line is still good where each
+// of its instances still stands on the page (the set-up's stand on every
+// page): the page's procedures it uses are then defined again, and its
+// glyphs marked as shown there, as choosing the instances marks them.
 bool written_again(WrittenLine &w, const ShapedText &shaped, const Placement &how) {
   if (!same_setting(w, shaped, how) || !same_instances(w)) return false;
   if (w.version == page_resources_version()) return true;
