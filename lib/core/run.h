@@ -51,12 +51,13 @@ inline int stored_line(char *end) {
   return 1;
 }
 
-// Ends a line of text built in the output block from at to end, as
+// Ends a line of text built in the output block's tail up to end, as
 // stored_line does; a line past the conventions' length is folded as
 // emit_line folds it.
-inline int stored_text_line(char *at, char *end) {
-  if (__builtin_expect(end - at > static_cast<std::ptrdiff_t>(kLongestLine), 0))
-    return emit_folded(at, static_cast<std::size_t>(end - at));
+inline int stored_text_line(char *end) {
+  char *start = output_block.data + output_block.used;
+  if (__builtin_expect(end - start > static_cast<std::ptrdiff_t>(kLongestLine), 0))
+    return emit_folded(start, static_cast<std::size_t>(end - start));
   return stored_line(end);
 }
 

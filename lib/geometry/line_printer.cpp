@@ -152,7 +152,7 @@ bool print_compact(double x, double y, double step, const char *text) {
         end = put_step(put_position(put_position(end, x), y), step);
         *end++ = 'N';
       }
-      written = stored_text_line(at, end);
+      written = stored_text_line(end);
     }
   } else if (maps_text(text, length)) {
     written = write_text_line(text, length, nothing, after);

@@ -465,7 +465,7 @@ VELDRIS_INLINE int write_again(const ShapedText &shaped, const Placement &how,
   std::size_t most = line_start_room() + w.rest.size();
   if (char *at = line_in_block(most)) {
     char *end = build(at);
-    return end ? stored_text_line(at, end) : 0;
+    return end ? stored_text_line(end) : 0;
   }
   Line line;
   char *at = line->room(most);

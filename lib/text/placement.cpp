@@ -73,8 +73,7 @@ int place_mapped(int align, const char (&form)[N], const double *angle, const ch
 // reals must hold.  No glyph of a standard font is two ems wide, nor two
 // per byte of its text in a loaded one: past that bound the text is
 // refused, before anything is measured.
-bool measurable(int align, bool fit, std::size_t length) {
-  if (align == 'l' && !fit) return true;
+bool measurable(std::size_t length) {
   const double *m = current_font_matrix();
   double most = 2.0 * static_cast<double>(length) * std::fmax(std::fabs(m[0]), std::fabs(m[1]));
   if (most <= kLargestReal / 2) return true;
@@ -88,6 +87,18 @@ std::size_t most_for(std::size_t length, std::size_t numbers) {
   return literal_room(length) + 1 + numbers * (number_room() + 1) + 8;
 }
 
+// The line built whole and written through the emitter, which folds it.
+template <std::size_t N>
+__attribute__((noinline)) int place_whole(int align, const char (&form)[N], const double *angle,
+                                          const char *text, std::size_t length,
+                                          std::initializer_list<double> numbers) {
+  Line line;
+  if (char *at = line->room(most_for(length, numbers.size() + (angle ? 1 : 0))))
+    line->commit(static_cast<std::size_t>(
+        put_placement(at, align, form, angle, text, length, numbers, nullptr) - at));
+  return emit_line(*line);
+}
+
 template <std::size_t N>
 int place(int align, const char (&form)[N], const double *angle, const char *text,
           std::initializer_list<double> numbers) {
@@ -95,7 +106,8 @@ int place(int align, const char (&form)[N], const double *angle, const char *tex
       (angle && !finite({*angle})))
     return 0;
   std::size_t length = std::strlen(text);
-  if (!measurable(align, N > 1 && form[N - 2] == 'f', length)) return 0;
+  const bool fit = N > 1 && form[N - 2] == 'f';
+  if ((fit || align != 'l') && !measurable(length)) return 0;
   // A loaded font shows every text, ASCII too, through its instances.
   if (current_embedded_font()) return place_mapped(align, form, angle, text, length, numbers);
   // In the output block the literal tells, as it is written, whether the
@@ -104,19 +116,13 @@ int place(int align, const char (&form)[N], const double *angle, const char *tex
   if (char *at = line_in_block(most_for(length, numbers.size() + (angle ? 1 : 0)))) {
     bool beyond = false;
     char *end = put_placement(at, align, form, angle, text, length, numbers, &beyond);
-    if (!beyond || ps_state.text_bytes) return stored_text_line(at, end);
+    if (!beyond || ps_state.text_bytes) return stored_text_line(end);
     return place_mapped(align, form, angle, text, length, numbers);
   }
   if (maps_text(text, length)) return place_mapped(align, form, angle, text, length, numbers);
-  if (2 * length + 64 > kLongestLine) {
-    // A line that may be long (a literal takes up to two bytes a byte of
-    // text) is built whole, to be folded as in the output block.
-    Line line;
-    if (char *at = line->room(most_for(length, numbers.size() + (angle ? 1 : 0))))
-      line->commit(static_cast<std::size_t>(
-          put_placement(at, align, form, angle, text, length, numbers, nullptr) - at));
-    return emit_line(*line);
-  }
+  // A line that may be long (a literal takes up to two bytes a byte of
+  // text) is built whole, to be folded as in the output block.
+  if (2 * length + 64 > kLongestLine) return place_whole(align, form, angle, text, length, numbers);
   if (angle) ps_emit_numbers(angle, 1);
   ps_emit_string(text);
   ps_emit_numbers(numbers.begin(), static_cast<int>(numbers.size()));

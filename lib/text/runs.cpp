@@ -124,9 +124,12 @@ Setup *document_setup() {
 // Writes the definition in line, named name: the page lacks it.  A
 // definition that could not be built is not recorded: false.  In the
 // set-up, it is marked in kept.
-bool define(const Buffer &name, const Buffer &line, uint16_t *kept = nullptr, unsigned bit = 0) {
+// verbatim: the definition's lines are built within the conventions'
+// length, and need no folding.
+bool define(const Buffer &name, const Buffer &line, uint16_t *kept = nullptr, unsigned bit = 0,
+            bool verbatim = false) {
   if (!name.ok() || !line.ok()) return false;
-  if (page_needs(name.c_str())) emit_line(line);
+  if (page_needs(name.c_str())) verbatim ? emit_verbatim(line) : emit_line(line);
   if (kept && in_setup()) *kept = static_cast<uint16_t>(*kept | bit);
   return true;
 }
@@ -154,7 +157,7 @@ bool define_vector(int page) {
     left -= length;
   }
   line->append("\n/.notdef] def} ifelse");
-  return define(*name, *line, kept, 1u << page);
+  return define(*name, *line, kept, 1u << page, true);
 }
 
 // A font definition is guarded so that a document printed whole makes it
