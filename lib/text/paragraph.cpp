@@ -2,6 +2,7 @@
 // procedures set line by line in the printer.
 #include "core/buffer.h"
 #include "core/emitter.h"
+#include "core/line_fold.h"
 #include "core/literal.h"
 #include "core/number_format.h"
 #include "core/run.h"
@@ -76,6 +77,8 @@ void ps_paragraph(const char *name, double size, double height, double x, double
       put_text_literal(*literal, font, GlyphList(font.record, word, static_cast<std::size_t>(end - word)));
     else
       put_literal(*literal, token->c_str());
+    // A word longer than a line, in lines (see line_fold.h).
+    fold_lines(*literal);
     // A word that could not be built is left out with its "lp", which
     // would otherwise take the line before it for its word.
     word = end;

@@ -59,10 +59,11 @@ TEST(HostileInput, HundredThousandCharacterTextsAreWrittenWhole) {
   // Paragraph words of 5,000 characters, and a long line-printer line.
   std::string words = std::string(5000, 'a') + " " + std::string(5000, 'b');
   ps_paragraph("Times-Roman", 10, 0, 0, 0, 12, 100, 'j', words.c_str());
-  std::vector<std::string> lines = doc.take_lines();
-  ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[2], "(" + std::string(5000, 'a') + " )  lp");
-  EXPECT_EQ(lines[3], "(" + std::string(5000, 'b') + ")  lp");
+  std::string paragraph = doc.take();
+  EXPECT_TRUE(test::lines_within_limit(paragraph));
+  paragraph = test::unfolded(paragraph);
+  EXPECT_NE(paragraph.find("(" + std::string(5000, 'a') + " )  lp"), std::string::npos);
+  EXPECT_NE(paragraph.find("(" + std::string(5000, 'b') + ")  lp"), std::string::npos);
   ps_lp_init_default();
   doc.take();
   ps_lp_print('l', text.c_str());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "capture.h"
+#include "literals.h"
 
 TEST(Paragraph, TheLinesOfAParagraph) {
   test::Document doc;
@@ -80,7 +81,8 @@ TEST(Paragraph, LongWordsAreWrittenWhole) {
   test::Document doc;
   std::string word(5000, 'w');
   ps_paragraph("Times-Roman", 10, 10, 0, 0, 12, 100, 'j', ("a " + word + " b").c_str());
-  std::vector<std::string> lines = doc.take_lines();
-  ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[3], "(" + word + " )  lp");
+  // Whole, in lines the conventions allow.
+  std::string written = doc.take();
+  EXPECT_TRUE(test::lines_within_limit(written));
+  EXPECT_NE(test::unfolded(written).find(" (" + word + " )  lp "), std::string::npos);
 }
