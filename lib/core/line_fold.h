@@ -27,5 +27,4 @@ void fold_lines(Buffer &line);
 // Whether a line of text[0..length) is longer than kLongestLine.
 bool has_long_line(const char *text, std::size_t length);
 
-
 }  // namespace veldris

@@ -72,6 +72,24 @@ int write_line(std::size_t most, Build build) {
   return emit_line(*line);
 }
 
+// The same for a line of text, which may be long: folded on its way out as
+// emit_line folds it.  build may refuse the line by returning nullptr:
+// nothing is written then.
+template <class Build>
+VELDRIS_INLINE int write_folded_line(std::size_t most, Build build) {
+  if (char *at = line_in_block(most)) {
+    char *end = build(at);
+    return end ? stored_text_line(end) : 0;
+  }
+  Line line;
+  char *at = line->room(most);
+  if (!at) return emit_line(*line);
+  char *end = build(at);
+  if (!end) return 0;
+  line->commit(static_cast<std::size_t>(end - at));
+  return emit_line(*line);
+}
+
 // The lines of one call.  Whether the emitter would only append them to the
 // output block is asked once, when the run begins, and the run then takes
 // room in the block for its usual lines: each line is stored there, the

@@ -457,23 +457,12 @@ bool written_again(WrittenLine &w, const ShapedText &shaped, const Placement &ho
 // output block when the emitter would only append it there.
 VELDRIS_INLINE int write_again(const ShapedText &shaped, const Placement &how,
                                const WrittenLine &w) {
-  auto build = [&](char *at) {
+  return write_folded_line(line_start_room() + w.rest.size(), [&](char *at) -> char * {
     char *end = put_line_start(at, shaped, how);
-    if (end) std::memcpy(end, w.rest.data(), w.rest.size());
-    return end ? end + w.rest.size() : nullptr;
-  };
-  std::size_t most = line_start_room() + w.rest.size();
-  if (char *at = line_in_block(most)) {
-    char *end = build(at);
-    return end ? stored_text_line(end) : 0;
-  }
-  Line line;
-  char *at = line->room(most);
-  if (!at) return emit_line(*line);
-  char *end = build(at);
-  if (!end) return 0;
-  line->commit(static_cast<std::size_t>(end - at));
-  return emit_line(*line);
+    if (!end) return nullptr;
+    std::memcpy(end, w.rest.data(), w.rest.size());
+    return end + w.rest.size();
+  });
 }
 
 }  // namespace

@@ -87,16 +87,14 @@ std::size_t most_for(std::size_t length, std::size_t numbers) {
   return literal_room(length) + 1 + numbers * (number_room() + 1) + 8;
 }
 
-// The line built whole and written through the emitter, which folds it.
+// The line built whole and written so that it is folded.
 template <std::size_t N>
 __attribute__((noinline)) int place_whole(int align, const char (&form)[N], const double *angle,
                                           const char *text, std::size_t length,
                                           std::initializer_list<double> numbers) {
-  Line line;
-  if (char *at = line->room(most_for(length, numbers.size() + (angle ? 1 : 0))))
-    line->commit(static_cast<std::size_t>(
-        put_placement(at, align, form, angle, text, length, numbers, nullptr) - at));
-  return emit_line(*line);
+  return write_folded_line(most_for(length, numbers.size() + (angle ? 1 : 0)), [&](char *at) {
+    return put_placement(at, align, form, angle, text, length, numbers, nullptr);
+  });
 }
 
 template <std::size_t N>
