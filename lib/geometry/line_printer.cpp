@@ -176,11 +176,35 @@ bool print_compact(double x, double y, double step, const char *text) {
   return true;
 }
 
+// The usual compact line: ASCII, one step below the line before, where
+// the interpreter has its position, "(text) n" straight into the output
+// block.  False, with nothing written, when the line goes the general way.
+VELDRIS_INLINE bool print_following(const char *text, double step) {
+  const ps_lp_state_t &lp = ps_lp_state;
+  if (owed_page_setup || ps_state.is_open != 1 || ps_state.loop_depth != 0 ||
+      !follows(lp.x, lp.y, step) || current_embedded_font())
+    return false;
+  std::size_t length = std::strlen(text);
+  char *at = line_in_block(literal_room(length) + 1);
+  if (!at) return false;
+  bool beyond = false;
+  char *end = put_literal(at, text, length, &beyond);
+  if (beyond && !ps_state.text_bytes) return false;  // left uncommitted
+  *end++ = 'n';
+  // Refused (nothing written), the interpreter is where it was.
+  if (stored_text_line(end) || ps_error == PS_ERR_WRITE) compact.y = lp.y;
+  return true;
+}
+
 // A listing line under the compact setting, kept apart from ps_lp_print so
 // that the usual line costs no more than it did.
 VELDRIS_NOINLINE void print_compact_listing_line(int align, const char *text) {
   ps_lp_state_t &lp = ps_lp_state;
   double step = inverted() ? lp.leading : -lp.leading;
+  if (align == 'l' && print_following(text, step)) {
+    ps_lp_set_position(lp.x, lp.y + step);
+    return;
+  }
   // Lines in a repeat loop's body are shown as often as the printer runs
   // it: each names its place.
   bool compact_line = align == 'l' && ps_state.loop_depth == 0;

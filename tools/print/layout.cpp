@@ -193,15 +193,22 @@ class Pager {
     return width;
   }
 
-  bool visible() const {
-    return drawing_ && page_ >= s_.first_page && (s_.last_page == 0 || page_ <= s_.last_page);
+  bool visible() const { return visible_; }
+
+  // Where the lines of a column start: on a whole point, written without
+  // decimals.  On paper the difference is below a tenth of a millimetre, in
+  // the document it is the bytes of most of its numbers.
+  double column_left(int column) const {
+    return whole_point(s_.margin_left + column * (column_width_ + s_.gutter));
   }
 
   void begin_page() {
     ++page_;
+    visible_ = drawing_ && page_ >= s_.first_page && (s_.last_page == 0 || page_ <= s_.last_page);
     open_ = true;
     row_ = 0;
     column_ = 0;
+    column_x_ = column_left(0);
     if (!visible()) return;
     if (slot_ == 0) {
       std::string label = job_.name + ":" + std::to_string(page_);
@@ -258,6 +265,7 @@ class Pager {
         if (!end_page()) return false;
         begin_page();
       }
+      column_x_ = column_left(column_);
     }
     ++row_;
     return true;
@@ -269,10 +277,7 @@ class Pager {
     // Down the column as the line printer steps.
     y_ = row == 0 ? first_baseline_ : y_ - leading_;
     if (!visible()) return true;
-    // The lines start on whole points, written without decimals: on paper
-    // the difference is below a tenth of a millimetre, in the document it is
-    // the bytes of most of its numbers.
-    double x = whole_point(s_.margin_left + column_ * (column_width_ + s_.gutter));
+    double x = column_x_;
     if (s_.line_numbers && number > 0) {
       show(kPlain);
       ps_text(whole_point(x + numbers_width_ * (kNumberCells - 2) / kNumberCells), y_, 'r',
@@ -387,6 +392,8 @@ class Pager {
   double ascii_widths_[4][128];  // by face, -1 until measured
   int rows_, cells_;
   int page_ = 0, row_ = 0, column_ = 0;
+  double column_x_ = 0;   // the column's left, on a whole point
+  bool visible_ = false;  // the page is printed (in the range asked for)
   bool open_ = false;
   // The sheet the logical pages go on: its size as drawn on, and its grid.
   struct Sheet {
