@@ -94,6 +94,8 @@ TEST(Print, InputsComeBackFromThePage) {
       {"source", "int main(void) {\n  return 0;\n}\n", {{"int main(void) {", "  return 0;", "}"}}},
       {"tabs", "a\tb\n1234567\tc\n\td\n", {{"a       b", "1234567 c", "        d"}}},
       {"line ends", "one\r\ntwo\rthree\n", {{"one", "two", "three"}}},
+      {"tabs and CR LF", "\tx\r\n1234567\ty\r\nab\tz\n",
+       {{"        x", "1234567 y", "ab      z"}}},
       {"form feeds", "first\fsecond\n\fthird\f", {{"first"}, {"second"}, {"third"}}},
       {"overstrikes", "B\bBo\bol\bld and _\bu_\bn_\bd_\be_\br\n", {{"Bold and under"}}},
       {"controls", "\x01x\x7f\x1b[0m\n", {{"^Ax^?^[[0m"}}},

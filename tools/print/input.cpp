@@ -172,9 +172,10 @@ bool Reader::simple_line(Line &line) {
   }
   // One pass: the first byte that is not printable ASCII must be the line
   // feed.
-  const unsigned char *start = block_ + at_;
+  unsigned char *start = block_ + at_;
   size_t length = printable_ascii(start, have_ - at_);
-  if (length == have_ - at_ || start[length] != '\n') return false;
+  if (length == have_ - at_) return false;
+  if (start[length] != '\n') return expanded_line(line, start, have_ - at_, length);
   line.simple = true;
   line.length = length;
   // The line feed is read: the line's end in its place.
@@ -182,6 +183,38 @@ bool Reader::simple_line(Line &line) {
   line.text = reinterpret_cast<const char *>(start);
   line.page_break = false;
   at_ += length + 1;
+  return true;
+}
+
+__attribute__((noinline)) bool Reader::expanded_line(Line &line, unsigned char *start,
+                                                     size_t left, size_t length) {
+  bool tabs = false;
+  size_t from = 0, at = length;
+  for (;;) {
+    if (at == left) return false;  // the line goes on past the block
+    unsigned char c = start[at];
+    if (c == '\n' || (c == '\r' && at + 1 < left && start[at + 1] == '\n')) break;
+    if (c != '\t' || !tabs_as_blanks_) return false;
+    if (!tabs) expanded_.clear(), tabs = true;
+    expanded_.append(reinterpret_cast<const char *>(start + from), at - from);
+    expanded_.append(tab_width_ - expanded_.size() % static_cast<size_t>(tab_width_), ' ');
+    from = at + 1;
+    at = from + printable_ascii(start + from, left - from);
+  }
+  bool crlf = start[at] == '\r';
+  line.simple = true;
+  line.page_break = false;
+  if (tabs) {
+    expanded_.append(reinterpret_cast<const char *>(start + from), at - from);
+    line.text = expanded_.c_str();
+    line.length = expanded_.size();
+  } else {
+    // The line's end in place of the CR.
+    start[at] = '\0';
+    line.text = reinterpret_cast<const char *>(start);
+    line.length = at;
+  }
+  at_ += at + (crlf ? 2 : 1);
   return true;
 }
 
@@ -271,7 +304,7 @@ std::string printable(const std::string &text) {
   std::string out;
   FILE *memory = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
   if (!memory) return text;
-  Reader reader(memory, 8);
+  Reader reader(memory, 8, true);
   Line line;
   bool first = true;
   while (reader.next(line)) {

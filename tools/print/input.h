@@ -40,7 +40,11 @@ struct Line {
 
 class Reader {
  public:
-  Reader(FILE *file, int tab_width) : file_(file), tab_width_(tab_width) {}
+  // With tabs_as_blanks, a line of printable ASCII and tabs is simple, its
+  // tabs given as the blanks they expand to; a highlighter, which must see
+  // a tab as a tab, has such lines as cells.
+  Reader(FILE *file, int tab_width, bool tabs_as_blanks)
+      : file_(file), tab_width_(tab_width), tabs_as_blanks_(tabs_as_blanks) {}
 
   // The next line; false at the end of the file (or on a read error, which
   // failed() then tells).  A file's last line needs no line end.
@@ -58,6 +62,10 @@ class Reader {
   int byte();
   // The next line when it is printable ASCII, its bytes as they stand.
   bool simple_line(Line &line);
+  // A printable ASCII line that ends in CR LF or holds tabs, when the
+  // block as read holds it whole; from length on, the bytes left in the
+  // block after start are not printable ASCII.
+  bool expanded_line(Line &line, unsigned char *start, size_t left, size_t length);
   // Any other line, decoded into cells.
   bool decoded_line(Line &line);
   void unread(int c);
@@ -66,6 +74,8 @@ class Reader {
 
   FILE *file_;
   int tab_width_;
+  bool tabs_as_blanks_;
+  std::string expanded_;  // a simple line whose tabs were expanded
   unsigned char block_[64 * 1024];
   size_t have_ = 0, at_ = 0;
   unsigned long long consumed_ = 0;
