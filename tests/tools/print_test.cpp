@@ -86,6 +86,12 @@ struct RoundTrip {
   Pages pages;  // the lines of each page as printed (no header)
 };
 
+std::string repeated(const std::string &text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 // Every kind of input comes back as the lines it stands for, from the
 // PostScript and from the PDF alike.
 TEST(Print, InputsComeBackFromThePage) {
@@ -107,6 +113,9 @@ TEST(Print, InputsComeBackFromThePage) {
        "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\n\xe2\x82\xac\t5\n",
        {{"Grüße café", "żółw Č", "Привет", "€       5"}}},
       {"Greek", "\xce\xb1\xce\xb2\xce\xb3\n", {{"αβγ"}}},
+      {"long line beyond ASCII", repeated("\xc3\xa9", 95) + "\t\xce\xb1\n",
+       {{repeated("é", 90), repeated("é", 5) + " α"}}},
+      {"C1 control in UTF-8", "a\xc2\x85" "b\n", {{"a<85>b"}}},
       // 0x82 as Latin-1 is a control character of the C1 set.
       {"Latin-1 bytes and cut sequences", "caf\xe9 \xa9\n\xc3(\xe2\x82\n",
        {{"café ©", "Ã(â<82>"}}},

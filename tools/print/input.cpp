@@ -177,6 +177,7 @@ bool Reader::simple_line(Line &line) {
   if (length == have_ - at_) return false;
   if (start[length] != '\n') return expanded_line(line, start, have_ - at_, length);
   line.simple = true;
+  line.ascii = true;
   line.length = length;
   // The line feed is read: the line's end in its place.
   block_[at_ + length] = '\0';
@@ -186,20 +187,48 @@ bool Reader::simple_line(Line &line) {
   return true;
 }
 
+// The length of the UTF-8 sequence at bytes (of at most left) when it is
+// one of a printable character beyond ASCII, shortest form, else 0: what
+// character() and put() would take for one cell as it stands.
+size_t printable_sequence(const unsigned char *bytes, size_t left) {
+  unsigned first = bytes[0];
+  size_t extra = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1;
+  if (first < 0xC2 || first > 0xF4 || left <= extra) return 0;
+  uint32_t code = first & (0x3Fu >> extra);
+  for (size_t i = 1; i <= extra; ++i) {
+    if ((bytes[i] & 0xC0) != 0x80) return 0;
+    code = code << 6 | (bytes[i] & 0x3Fu);
+  }
+  uint32_t least = extra == 1 ? 0xA0 : extra == 2 ? 0x800 : 0x10000;  // C1 controls below 0xA0
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return 0;
+  return extra + 1;
+}
+
 __attribute__((noinline)) bool Reader::expanded_line(Line &line, unsigned char *start,
                                                      size_t left, size_t length) {
   bool tabs = false;
-  size_t from = 0, at = length;
+  size_t from = 0, at = length, columns = length;
   for (;;) {
     if (at == left) return false;  // the line goes on past the block
     unsigned char c = start[at];
     if (c == '\n' || (c == '\r' && at + 1 < left && start[at + 1] == '\n')) break;
-    if (c != '\t' || !tabs_as_blanks_) return false;
-    if (!tabs) expanded_.clear(), tabs = true;
-    expanded_.append(reinterpret_cast<const char *>(start + from), at - from);
-    expanded_.append(tab_width_ - expanded_.size() % static_cast<size_t>(tab_width_), ' ');
-    from = at + 1;
-    at = from + printable_ascii(start + from, left - from);
+    if (lexed_) return false;
+    if (c == '\t') {
+      if (!tabs) expanded_.clear(), tabs = true;
+      expanded_.append(reinterpret_cast<const char *>(start + from), at - from);
+      size_t blanks = static_cast<size_t>(tab_width_) - columns % static_cast<size_t>(tab_width_);
+      expanded_.append(blanks, ' ');
+      columns += blanks;
+      from = ++at;
+    } else if (size_t n = printable_sequence(start + at, left - at)) {
+      at += n;
+      ++columns;
+    } else {
+      return false;
+    }
+    size_t run = printable_ascii(start + at, left - at);
+    at += run;
+    columns += run;
   }
   bool crlf = start[at] == '\r';
   line.simple = true;
@@ -209,13 +238,29 @@ __attribute__((noinline)) bool Reader::expanded_line(Line &line, unsigned char *
     line.text = expanded_.c_str();
     line.length = expanded_.size();
   } else {
-    // The line's end in place of the CR.
+    // The line's end in place of the CR or the line feed.
     start[at] = '\0';
     line.text = reinterpret_cast<const char *>(start);
     line.length = at;
   }
+  line.ascii = columns == line.length;
+  line.characters = columns;
   at_ += at + (crlf ? 2 : 1);
   return true;
+}
+
+void cells_of(const Line &simple, Line &decoded) {
+  decoded.simple = false;
+  decoded.page_break = simple.page_break;
+  decoded.cells.clear();
+  for (size_t at = 0; at < simple.length;) {
+    Cell cell{};
+    auto first = static_cast<unsigned char>(simple.text[at]);
+    cell.length = static_cast<uint8_t>(first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2);
+    std::memcpy(cell.bytes, simple.text + at, cell.length);
+    decoded.cells.push_back(cell);
+    at += cell.length;
+  }
 }
 
 size_t Reader::simple_lengths(uint32_t *lengths, size_t most) {
@@ -304,7 +349,7 @@ std::string printable(const std::string &text) {
   std::string out;
   FILE *memory = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
   if (!memory) return text;
-  Reader reader(memory, 8, true);
+  Reader reader(memory, 8, false);
   Line line;
   bool first = true;
   while (reader.next(line)) {

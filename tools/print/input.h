@@ -25,26 +25,33 @@ struct Cell {
 };
 
 // A line as read, and whether a form feed ended it (the next line starts a
-// new page).  A line of printable ASCII only, the usual one, is its bytes
-// (one column each), NUL-terminated where the reader holds them, until it
-// reads the next line; any other is its cells.
+// new page).  A line of printable characters, the usual one, is simple: its
+// UTF-8 bytes, NUL-terminated where the reader holds them, until it reads
+// the next line.  Mostly it is ASCII, a column a byte; else it has a column
+// a character.  Any other line is its cells.
 struct Line {
   bool simple = true;
+  bool ascii = true;      // a simple line's bytes are its columns
   const char *text = "";  // of a simple line; nothing when counting
-  size_t length = 0;      // of a simple line's text
+  size_t length = 0;      // of a simple line's text, in bytes
+  size_t characters = 0;  // of a simple line beyond ASCII
   std::vector<Cell> cells;
   bool page_break = false;
 
-  size_t columns() const { return simple ? length : cells.size(); }
+  size_t columns() const { return simple ? (ascii ? length : characters) : cells.size(); }
 };
+
+// The cells of a simple line (one a character), as the reader would have
+// decoded them.
+void cells_of(const Line &simple, Line &decoded);
 
 class Reader {
  public:
-  // With tabs_as_blanks, a line of printable ASCII and tabs is simple, its
-  // tabs given as the blanks they expand to; a highlighter, which must see
-  // a tab as a tab, has such lines as cells.
-  Reader(FILE *file, int tab_width, bool tabs_as_blanks)
-      : file_(file), tab_width_(tab_width), tabs_as_blanks_(tabs_as_blanks) {}
+  // A line of printable characters and tabs is simple, its tabs given as
+  // the blanks they expand to; for a highlighter (lexed), which sees a tab
+  // as a tab and styles each byte, only ASCII without tabs is.
+  Reader(FILE *file, int tab_width, bool lexed)
+      : file_(file), tab_width_(tab_width), lexed_(lexed) {}
 
   // The next line; false at the end of the file (or on a read error, which
   // failed() then tells).  A file's last line needs no line end.
@@ -62,9 +69,9 @@ class Reader {
   int byte();
   // The next line when it is printable ASCII, its bytes as they stand.
   bool simple_line(Line &line);
-  // A printable ASCII line that ends in CR LF or holds tabs, when the
-  // block as read holds it whole; from length on, the bytes left in the
-  // block after start are not printable ASCII.
+  // A simple line beyond printable ASCII and a line feed (tabs, characters
+  // beyond ASCII, a CR LF end), when the block as read holds it whole; the
+  // bytes left in the block from start are printable ASCII up to length.
   bool expanded_line(Line &line, unsigned char *start, size_t left, size_t length);
   // Any other line, decoded into cells.
   bool decoded_line(Line &line);
@@ -74,7 +81,7 @@ class Reader {
 
   FILE *file_;
   int tab_width_;
-  bool tabs_as_blanks_;
+  bool lexed_;
   std::string expanded_;  // a simple line whose tabs were expanded
   unsigned char block_[64 * 1024];
   size_t have_ = 0, at_ = 0;

@@ -107,8 +107,14 @@ class Pager {
   // Places one line read from the file, with the styles of its columns
   // when it is highlighted, the file read to consumed; false when the
   // output failed.
-  bool line(const Line &line, long number, const std::vector<uint8_t> *styles,
+  bool line(const Line &read, long number, const std::vector<uint8_t> *styles,
             unsigned long long consumed) {
+    // A line beyond ASCII is shown as it was read where it fits its column
+    // in a monospaced family; cut or measured, it is taken cell by cell.
+    bool as_read = !read.simple || read.ascii ||
+                   (fixed_ && read.columns() <= static_cast<size_t>(cells_));
+    if (!as_read) cells_of(read, decoded_);
+    const Line &line = as_read ? read : decoded_;
     size_t count = line.columns();
     styles_ = styles;
     consumed_ = consumed;
@@ -305,7 +311,7 @@ class Pager {
   void draw_runs(const Line &line, size_t from, size_t to, double x, double y) {
     if (line.simple && !styles_) {
       show(kPlain);
-      if (from == 0 && to == line.length) {
+      if (from == 0 && to == line.columns()) {
         ps_lp_print('l', line.text);
       } else {
         text_.assign(line.text + from, to - from);
@@ -404,6 +410,7 @@ class Pager {
   int slot_ = 0;         // of the next logical page on the sheet
   bool ending_ = false;  // the file's last page is being ended
   std::string text_;  // a part of a line, kept for its room
+  Line decoded_;      // a simple line's cells, kept for their room
 };
 
 // The pages of reader's lines in a monospaced family, counted: the usual

@@ -298,10 +298,10 @@ int main(int argc, char **argv) {
     // A highlighted file's lexing starts at once, on threads of its own, and
     // the pages are counted meanwhile through a second handle on the file.
     FILE *counted = highlighter ? reopened(file) : nullptr;
-    Reader reader(file, settings.tab_width, !highlighter);
+    Reader reader(file, settings.tab_width, highlighter != nullptr);
     std::optional<LinesAhead> ahead;
     if (counted) ahead.emplace(reader, *highlighter, spare);
-    Reader counting(counted ? counted : file, settings.tab_width, true);
+    Reader counting(counted ? counted : file, settings.tab_width, false);
     job.pages = lay_out(counting, settings, job, false);
     if (counted)
       std::fclose(counted);
