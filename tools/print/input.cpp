@@ -211,6 +211,12 @@ __attribute__((noinline)) bool Reader::expanded_line(Line &line, unsigned char *
   for (;;) {
     if (at == left) return false;  // the line goes on past the block
     unsigned char c = start[at];
+    if (c >= 0x20 && c < 0x7F) {
+      size_t run = printable_ascii(start + at, left - at);
+      at += run;
+      columns += run;
+      continue;
+    }
     if (c == '\n' || (c == '\r' && at + 1 < left && start[at + 1] == '\n')) break;
     if (lexed_) return false;
     if (c == '\t') {
@@ -220,15 +226,24 @@ __attribute__((noinline)) bool Reader::expanded_line(Line &line, unsigned char *
       expanded_.append(blanks, ' ');
       columns += blanks;
       from = ++at;
+      continue;
+    }
+    // The letters of the alphabets, two bytes each (U+00A0 to U+07FF), a
+    // word of them at a time; the others as printable_sequence reads them.
+    size_t letters = at;
+    for (; letters + 1 < left; letters += 2) {
+      unsigned lead = start[letters] - 0xC2u, next = start[letters + 1] ^ 0x80u;
+      if (lead >= 30 || next >= 0x40 || (lead == 0 && next < 0x20)) break;
+    }
+    if (letters > at) {
+      columns += (letters - at) / 2;
+      at = letters;
     } else if (size_t n = printable_sequence(start + at, left - at)) {
       at += n;
       ++columns;
     } else {
       return false;
     }
-    size_t run = printable_ascii(start + at, left - at);
-    at += run;
-    columns += run;
   }
   bool crlf = start[at] == '\r';
   line.simple = true;
