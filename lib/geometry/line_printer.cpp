@@ -103,6 +103,10 @@ bool follows(double x, double y, double step) {
          c.version == page_resources_version() && c.pages == ps_state.page_count;
 }
 
+// What follows the literal of a line one step below the line before: "n",
+// or "/n Ueach" for a text shown glyph by glyph.
+void put_following(Buffer &line, bool glyphwise) { line.append(glyphwise ? "/n Ueach" : "n"); }
+
 // Writes the line at (x, y) in the compact form; false when it was not
 // written (the caller then writes it as any text).
 bool print_compact(double x, double y, double step, const char *text) {
@@ -123,10 +127,7 @@ bool print_compact(double x, double y, double step, const char *text) {
   auto nothing = [](Buffer &) {};
   // After the literal and its blank.
   auto after = [&](Buffer &line, bool glyphwise) {
-    if (next) {
-      line.append(glyphwise ? "/n Ueach" : "n");
-      return;
-    }
+    if (next) return put_following(line, glyphwise);
     char *at = line.room(3 * (number_room() + 1) + 3);
     if (!at) return;
     char *end = put_step(put_position(put_position(at, x), y), step);
@@ -176,9 +177,10 @@ bool print_compact(double x, double y, double step, const char *text) {
   return true;
 }
 
-// The usual compact line: ASCII, one step below the line before, where
-// the interpreter has its position, "(text) n" straight into the output
-// block.  False, with nothing written, when the line goes the general way.
+// The usual compact line, one step below the line before, where the
+// interpreter has its position: "(text) n", straight into the output block
+// when it is ASCII.  False, with nothing written, when the line goes the
+// general way.
 VELDRIS_INLINE bool print_following(const char *text, double step) {
   const ps_lp_state_t &lp = ps_lp_state;
   if (owed_page_setup || ps_state.is_open != 1 || ps_state.loop_depth != 0 ||
@@ -189,10 +191,17 @@ VELDRIS_INLINE bool print_following(const char *text, double step) {
   if (!at) return false;
   bool beyond = false;
   char *end = put_literal(at, text, length, &beyond);
-  if (beyond && !ps_state.text_bytes) return false;  // left uncommitted
-  *end++ = 'n';
+  int written;
+  if (beyond && !ps_state.text_bytes) {
+    // The literal is left uncommitted: the text goes in the instance of the
+    // font that shows it.
+    written = write_text_line(text, length, [](Buffer &) {}, put_following);
+  } else {
+    *end++ = 'n';
+    written = stored_text_line(end);
+  }
   // Refused (nothing written), the interpreter is where it was.
-  if (stored_text_line(end) || ps_error == PS_ERR_WRITE) compact.y = lp.y;
+  if (written || ps_error == PS_ERR_WRITE) compact.y = lp.y;
   return true;
 }
 
