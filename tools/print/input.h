@@ -67,7 +67,8 @@ class Reader {
 
  private:
   int byte();
-  // The next line when it is printable ASCII, its bytes as they stand.
+  // The next line when it is simple: printable ASCII ended by a line feed,
+  // the usual line, as its bytes stand; the others through expanded_line.
   bool simple_line(Line &line);
   // A simple line beyond printable ASCII and a line feed (tabs, characters
   // beyond ASCII, a CR LF end), when the block as read holds it whole; the
