@@ -36,6 +36,16 @@ void encode(Cell &cell, uint32_t code) {
 
 bool is_control(uint32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
 
+// The bytes that follow first in a UTF-8 sequence it begins.
+int extra_bytes(unsigned first) { return first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1; }
+
+// Whether code, read from a lead byte and extra more, is a scalar value
+// written in its shortest form.
+bool shortest_scalar(uint32_t code, int extra) {
+  uint32_t least = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
+  return code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code < 0xE000);
+}
+
 // The characters a control character is shown as: ^A for the C0 set and
 // DEL, <80> for the C1 set, so that no control byte reaches the page raw.
 std::string shown(uint32_t code) {
@@ -103,7 +113,7 @@ uint32_t Reader::character(int first) {
   // scalar value are one Latin-1 character each; the bytes read after the
   // first are read again, each on its own.
   if (first < 0xC2 || first > 0xF4) return static_cast<uint32_t>(first);
-  int extra = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1;
+  int extra = extra_bytes(static_cast<unsigned>(first));
   uint32_t code = static_cast<uint32_t>(first) & (0x3Fu >> extra);
   int taken[3];
   int count = 0;
@@ -117,10 +127,7 @@ uint32_t Reader::character(int first) {
     }
     code = (code << 6) | (static_cast<uint32_t>(c) & 0x3F);
   }
-  if (whole) {
-    uint32_t least = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
-    if (code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code < 0xE000)) return code;
-  }
+  if (whole && shortest_scalar(code, extra)) return code;
   while (count > 0) unread(taken[--count]);
   return static_cast<uint32_t>(first);
 }
@@ -187,22 +194,24 @@ bool Reader::simple_line(Line &line) {
   return true;
 }
 
+namespace {
+
 // The length of the UTF-8 sequence at bytes (of at most left) when it is
 // one of a printable character beyond ASCII, shortest form, else 0: what
 // character() and put() would take for one cell as it stands.
 size_t printable_sequence(const unsigned char *bytes, size_t left) {
   unsigned first = bytes[0];
-  size_t extra = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1;
-  if (first < 0xC2 || first > 0xF4 || left <= extra) return 0;
+  int extra = extra_bytes(first);
+  if (first < 0xC2 || first > 0xF4 || left <= static_cast<size_t>(extra)) return 0;
   uint32_t code = first & (0x3Fu >> extra);
-  for (size_t i = 1; i <= extra; ++i) {
+  for (int i = 1; i <= extra; ++i) {
     if ((bytes[i] & 0xC0) != 0x80) return 0;
     code = code << 6 | (bytes[i] & 0x3Fu);
   }
-  uint32_t least = extra == 1 ? 0xA0 : extra == 2 ? 0x800 : 0x10000;  // C1 controls below 0xA0
-  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return 0;
-  return extra + 1;
+  return shortest_scalar(code, extra) && !is_control(code) ? static_cast<size_t>(extra) + 1 : 0;
 }
+
+}  // namespace
 
 __attribute__((noinline)) bool Reader::expanded_line(Line &line, unsigned char *start,
                                                      size_t left, size_t length) {
@@ -271,7 +280,7 @@ void cells_of(const Line &simple, Line &decoded) {
   for (size_t at = 0; at < simple.length;) {
     Cell cell{};
     auto first = static_cast<unsigned char>(simple.text[at]);
-    cell.length = static_cast<uint8_t>(first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2);
+    cell.length = static_cast<uint8_t>(first < 0x80 ? 1 : extra_bytes(first) + 1);
     std::memcpy(cell.bytes, simple.text + at, cell.length);
     decoded.cells.push_back(cell);
     at += cell.length;
