@@ -96,7 +96,7 @@ extern "C" {
 #define PS_ERR_SAME_ORIENTATION 2 /* the page already has that orientation */
 #define PS_ERR_LOOPS_LEFT_OPEN 3  /* ps_end closed repeat loops left open */
 /* Loading a font (see ps_font_load). */
-#define PS_ERR_FONT_UNAVAILABLE 20 /* the library was built without that support */
+#define PS_ERR_FONT_UNAVAILABLE 20 /* built without that support, or it cannot be loaded */
 #define PS_ERR_FONT_UNREADABLE 21  /* not a TrueType or CFF font that can be read and embedded */
 #define PS_ERR_FONT_RESTRICTED 22  /* its licence forbids embedding a subset */
 #define PS_ERR_FONT_NOT_FOUND 23   /* no font of that family is installed */
@@ -540,7 +540,7 @@ VELDRIS_API int ps_fill(void);   /* fill */
 
 #define PS_ERR_LEVEL 140       /* the call needs a Level 3 document */
 #define PS_ERR_IMAGE 141       /* not an image or figure the library can place, or damaged */
-#define PS_ERR_UNSUPPORTED 142 /* the library was built without that format's decoder */
+#define PS_ERR_UNSUPPORTED 142 /* built without that format's decoder, or it cannot be loaded */
 #define PS_ERR_FILE 143        /* the file could not be read */
 #define PS_ERR_MEMORY 144      /* no memory was left for an image or figure */
 
@@ -618,8 +618,9 @@ VELDRIS_API int ps_shfill(const ps_gradient *gradient);
  * interpreter error.  A PNG's compressed data passes through at Level 3
  * where it has no transparency or interlace, and is decoded otherwise.
  * Transparency is composited over white; 16-bit samples become 8-bit.
- * Without libpng or libjpeg at build time, their files are refused with
- * PS_ERR_UNSUPPORTED. */
+ * Without libpng or libjpeg at build time, or when the one a file needs
+ * cannot be loaded (the library opens each the first time an image needs
+ * it), its files are refused with PS_ERR_UNSUPPORTED. */
 
 /* Loads the image file at path.  Returns its number (1 or more), or 0 with
  * PS_ERR_FILE, PS_ERR_IMAGE, PS_ERR_UNSUPPORTED or PS_ERR_MEMORY. */
@@ -924,14 +925,16 @@ VELDRIS_API int ps_font_metrics(const char *name, double size, ps_metrics *out);
  * ps_error PS_ERR_FONT_UNREADABLE (no such file, a damaged file, an index
  * past the collection, outlines neither TrueType nor CFF),
  * PS_ERR_FONT_RESTRICTED (its licence forbids embedding, or subsetting), or
- * PS_ERR_FONT_UNAVAILABLE (built without HarfBuzz).  Nothing is written. */
+ * PS_ERR_FONT_UNAVAILABLE (built without HarfBuzz, or its shared objects
+ * cannot be loaded: the library opens them the first time a font is
+ * loaded).  Nothing is written. */
 VELDRIS_API const char *ps_font_load(const char *path, int index);
 
 /* As ps_font_load for the installed font of family ("DejaVu Sans") in
  * style ("Bold", "Italic"; NULL or "" for the regular one), as fontconfig
  * finds it.  A family that is not installed: NULL and PS_ERR_FONT_NOT_FOUND
  * (fontconfig's nearest other family is not taken); built without
- * fontconfig: PS_ERR_FONT_UNAVAILABLE. */
+ * fontconfig, or it cannot be loaded: PS_ERR_FONT_UNAVAILABLE. */
 VELDRIS_API const char *ps_font_find(const char *family, const char *style);
 
 /* Shaping and fallback fonts.
@@ -961,7 +964,8 @@ VELDRIS_API int ps_font_fallback(const char *name, const char *fallback);
 /* 1: a character that a loaded font and its fallbacks lack is shown in the
  * installed TrueType font that fontconfig prefers for it, loaded the first
  * time.  0 (the start): it is not searched for.  Returns 1, or 0 with
- * PS_ERR_FONT_UNAVAILABLE when built without fontconfig. */
+ * PS_ERR_FONT_UNAVAILABLE when built without fontconfig or when it (or
+ * HarfBuzz) cannot be loaded. */
 VELDRIS_API int ps_set_font_search(int flag);
 
 #ifdef __cplusplus

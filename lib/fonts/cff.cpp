@@ -11,11 +11,9 @@
 #include "core/number_format.h"
 #include "fonts/ascii85_text.h"
 #include "fonts/embedded.h"
+#include "fonts/font_libraries.h"
 #include "fonts/subset.h"
 
-#ifdef VELDRIS_HAVE_HARFBUZZ
-#include <hb.h>
-#endif
 
 namespace veldris {
 namespace fonts {

@@ -11,17 +11,10 @@
 #include "core/number_format.h"
 #include "core/page_resources.h"
 #include "document/language_level.h"
+#include "fonts/font_libraries.h"
 #include "fonts/font_tables.h"
 #include "veldris.h"
 
-#ifdef VELDRIS_HAVE_HARFBUZZ
-#include <hb-ot.h>
-#include <hb-subset.h>
-#include <hb.h>
-#endif
-#ifdef VELDRIS_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
 
 namespace veldris {
 namespace fonts {
@@ -563,28 +556,15 @@ void unload_fonts() {
   fonts_loaded = false;
 }
 
-}  // namespace fonts
-}  // namespace veldris
-
-using namespace veldris::fonts;
-
-extern "C" {
-
-const char *ps_font_load(const char *path, int index) {
-#ifdef VELDRIS_HAVE_HARFBUZZ
-  return load(path, index);
-#else
-  (void)path;
-  (void)index;
-  ps_error = PS_ERR_FONT_UNAVAILABLE;
-  return nullptr;
-#endif
-}
-
-const char *ps_font_find(const char *family, const char *style) {
+// The installed font of family in style, found by fontconfig and loaded.
+const char *find_installed(const char *family, const char *style) {
 #if defined(VELDRIS_HAVE_HARFBUZZ) && defined(VELDRIS_HAVE_FONTCONFIG)
   if (!family || !*family) {
     ps_error = PS_ERR_ARGUMENT;
+    return nullptr;
+  }
+  if (!font_search_available()) {
+    ps_error = PS_ERR_FONT_UNAVAILABLE;
     return nullptr;
   }
   if (!FcInit()) {
@@ -619,17 +599,38 @@ const char *ps_font_find(const char *family, const char *style) {
   }
   if (match) FcPatternDestroy(match);
   return name;
-#elif defined(VELDRIS_HAVE_HARFBUZZ)
-  (void)family;
-  (void)style;
-  ps_error = PS_ERR_FONT_UNAVAILABLE;
-  return nullptr;
 #else
   (void)family;
   (void)style;
   ps_error = PS_ERR_FONT_UNAVAILABLE;
   return nullptr;
 #endif
+}
+
+}  // namespace fonts
+}  // namespace veldris
+
+using namespace veldris::fonts;
+
+extern "C" {
+
+const char *ps_font_load(const char *path, int index) {
+#ifdef VELDRIS_HAVE_HARFBUZZ
+  if (!veldris::fonts_available()) {
+    ps_error = PS_ERR_FONT_UNAVAILABLE;
+    return nullptr;
+  }
+  return load(path, index);
+#else
+  (void)path;
+  (void)index;
+  ps_error = PS_ERR_FONT_UNAVAILABLE;
+  return nullptr;
+#endif
+}
+
+const char *ps_font_find(const char *family, const char *style) {
+  return find_installed(family, style);
 }
 
 }  // extern "C"

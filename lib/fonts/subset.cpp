@@ -3,11 +3,8 @@
 
 #include "core/number_format.h"
 #include "fonts/cluster_text.h"
+#include "fonts/font_libraries.h"
 
-#ifdef VELDRIS_HAVE_HARFBUZZ
-#include <hb-subset.h>
-#include <hb.h>
-#endif
 
 namespace veldris {
 namespace fonts {

@@ -14,10 +14,8 @@
 #include "document/language_level.h"
 #include "graphics/color.h"
 #include "image/ascii85.h"
+#include "image/image_libraries.h"
 
-#ifdef VELDRIS_HAVE_ZLIB
-#include <zlib.h>
-#endif
 
 using namespace veldris;
 
@@ -110,10 +108,10 @@ void choose_form(const Image &image, Form &form) {
     form.filter->append(" >> /FlateDecode filter");
   }
 #ifdef VELDRIS_HAVE_ZLIB
-  else if (level3) {
-    uLongf size = compressBound(static_cast<uLong>(image.samples.size()));
+  else if (level3 && zlib_library()) {
+    uLongf size = veldris::compressBound(static_cast<uLong>(image.samples.size()));
     if (char *at = form.own.room(size)) {
-      if (compress2(reinterpret_cast<Bytef *>(at), &size, bytes_of(image.samples),
+      if (veldris::compress2(reinterpret_cast<Bytef *>(at), &size, bytes_of(image.samples),
                     static_cast<uLong>(image.samples.size()), 6) == Z_OK) {
         form.own.commit(size);
         form.data = &form.own;

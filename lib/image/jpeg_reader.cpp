@@ -16,11 +16,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "image/image_libraries.h"
 #include "veldris.h"
 
-#ifdef VELDRIS_HAVE_JPEG
-#include <jpeglib.h>
-#endif
 
 namespace veldris {
 
@@ -100,6 +98,10 @@ bool decode(jpeg_decompress_struct *info, Failure *failure, const unsigned char 
 }  // namespace
 
 bool read_jpeg(Buffer &file, Image &image, int &error) {
+  if (!jpeg_library()) {
+    error = PS_ERR_UNSUPPORTED;
+    return false;
+  }
   error = PS_ERR_IMAGE;
   const auto *bytes = reinterpret_cast<const unsigned char *>(file.data());
   std::size_t size = file.size();

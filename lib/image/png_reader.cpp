@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "image/image_libraries.h"
 #include "veldris.h"
 
-#ifdef VELDRIS_HAVE_PNG
-#include <png.h>
-#endif
 
 namespace veldris {
 
@@ -156,6 +154,10 @@ bool decode(png_structp png, png_infop info, Source *source, Image *image, Buffe
 }  // namespace
 
 bool read_png(const unsigned char *bytes, std::size_t size, Image &image, int &error) {
+  if (!png_library()) {
+    error = PS_ERR_UNSUPPORTED;
+    return false;
+  }
   error = PS_ERR_IMAGE;
   if (size < 8 || png_sig_cmp(bytes, 0, 8) != 0) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);

@@ -5,12 +5,10 @@
 #include <cstring>
 
 #include "core/memory.h"
+#include "fonts/font_libraries.h"
 #include "text/shape_cache.h"
 #include "veldris.h"
 
-#ifdef VELDRIS_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
 
 namespace veldris {
 
@@ -144,16 +142,15 @@ int ps_font_fallback(const char *name, const char *fallback) {
 
 int ps_set_font_search(int flag) {
   shaping_changed();
-#ifdef VELDRIS_HAVE_FONTCONFIG
+  if (flag && !font_search_available()) {
+    searching = false;
+    ps_error = PS_ERR_FONT_UNAVAILABLE;
+    return 0;
+  }
   searching = flag != 0;
   if (Found *f = thread_found()) f->missed_count = f->missed_next = 0;
   ps_error = PS_OK;
   return 1;
-#else
-  searching = false;
-  ps_error = flag ? PS_ERR_FONT_UNAVAILABLE : PS_OK;
-  return !flag;
-#endif
 }
 
 }  // extern "C"

@@ -16,15 +16,13 @@
 #include <new>
 
 #include "core/memory.h"
+#include "fonts/font_libraries.h"
 #include "text/embedded_text.h"
 #include "text/fallback.h"
 #include "text/shape_cache.h"
 #include "text/utf8.h"
 #include "veldris.h"
 
-#ifdef VELDRIS_HAVE_HARFBUZZ
-#include <hb.h>
-#endif
 
 namespace veldris {
 
@@ -53,7 +51,9 @@ fonts::EmbeddedFont *font_for(fonts::EmbeddedFont &font, uint32_t c) {
 // The thread's HarfBuzz buffer, kept from text to text.
 struct ThreadBuffer {
   hb_buffer_t *buffer = nullptr;
-  ~ThreadBuffer() { hb_buffer_destroy(buffer); }
+  ~ThreadBuffer() {
+    if (buffer) hb_buffer_destroy(buffer);
+  }
 };
 
 thread_local ThreadBuffer kept;
