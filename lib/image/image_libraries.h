@@ -12,7 +12,7 @@
 #include <png.h>
 
 #define VELDRIS_PNG(X)                                                                          \
-  X(png_create_info_struct) X(png_create_read_struct) X(png_destroy_read_struct) X(png_error)  \
+  X(png_create_info_struct) X(png_create_read_struct) X(png_destroy_read_struct)               \
   X(png_get_PLTE) X(png_get_bit_depth) X(png_get_channels) X(png_get_color_type)               \
   X(png_get_image_height) X(png_get_image_width) X(png_get_interlace_type) X(png_get_io_ptr)   \
   X(png_get_rowbytes) X(png_get_valid) X(png_read_end) X(png_read_image) X(png_read_info)      \

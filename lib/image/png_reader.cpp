@@ -30,16 +30,18 @@ struct Source {
   std::size_t left;
 };
 
+// The reader's handler of libpng's errors, and of those the reader finds
+// itself (a file that ends early, a size it refuses, no memory).
+[[noreturn]] void on_error(png_structp png, png_const_charp) { longjmp(png_jmpbuf(png), 1); }
+void on_warning(png_structp, png_const_charp) {}
+
 void read_from_memory(png_structp png, png_bytep out, png_size_t length) {
   auto *source = static_cast<Source *>(png_get_io_ptr(png));
-  if (length > source->left) png_error(png, "the file ends early");
+  if (length > source->left) on_error(png, "the file ends early");
   std::memcpy(out, source->at, length);
   source->at += length;
   source->left -= length;
 }
-
-void on_error(png_structp png, png_const_charp) { longjmp(png_jmpbuf(png), 1); }
-void on_warning(png_structp, png_const_charp) {}
 
 std::uint32_t big_endian(const unsigned char *at) {
   return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
@@ -81,7 +83,7 @@ bool decode(png_structp png, png_infop info, Source *source, Image *image, Buffe
   int colors = (type & PNG_COLOR_MASK_COLOR) && !palette ? 3 : 1;
   // Deflate packs at most about 1032 bytes into one.
   long long ratio = 1100LL * 8 / (depth < 8 ? depth : 8);
-  if (!plausible_size(width, height, colors + alpha, source->left + 8, ratio)) png_error(png, "size");
+  if (!plausible_size(width, height, colors + alpha, source->left + 8, ratio)) on_error(png, "size");
 
   *pass_through = !interlaced && !alpha && depth <= 8;
   if (depth == 16) png_set_scale_16(png);
@@ -114,10 +116,10 @@ bool decode(png_structp png, png_infop info, Source *source, Image *image, Buffe
   // more memory than its data gave.
   png_bytep whole = nullptr;
   if (interlaced) {
-    if (!rows->room(row_bytes * height)) png_error(png, "memory");
+    if (!rows->room(row_bytes * height)) on_error(png, "memory");
     whole = reinterpret_cast<png_bytep>(const_cast<char *>(rows->data()));
     auto *each = reinterpret_cast<png_bytep *>(pointers->room(sizeof(png_bytep) * height));
-    if (!each) png_error(png, "memory");
+    if (!each) on_error(png, "memory");
     for (png_uint_32 y = 0; y < height; ++y) each[y] = whole + y * row_bytes;
     png_read_image(png, each);
   }
@@ -128,15 +130,15 @@ bool decode(png_structp png, png_infop info, Source *source, Image *image, Buffe
     } else {
       row->clear();
       in = reinterpret_cast<png_bytep>(row->room(row_bytes));
-      if (!in) png_error(png, "memory");
+      if (!in) on_error(png, "memory");
       png_read_row(png, in, nullptr);
     }
     char *out = image->samples.room(width * out_channels);
-    if (!out) png_error(png, "memory");
+    if (!out) on_error(png, "memory");
     for (png_uint_32 x = 0; x < width; ++x) {
       const png_byte *pixel = in + x * channels;
       if (palette) {
-        if (pixel[0] >= image->palette_entries) png_error(png, "palette index");
+        if (pixel[0] >= image->palette_entries) on_error(png, "palette index");
         out[x] = static_cast<char>(pixel[0]);
       } else if (channels == out_channels) {
         std::memcpy(out + x * out_channels, pixel, out_channels);
