@@ -888,6 +888,14 @@ VELDRIS_API int ps_declare_text(const char *text);
  * An unknown font or a NULL text: PS_ERR_ARGUMENT and -1. */
 VELDRIS_API double ps_text_width(const char *name, double size, const char *text);
 
+/* How many characters of text font name would show as the replacement
+ * glyph with the current settings: those that neither the font, nor its
+ * substitutes (a standard font's) or its fallbacks and the font search (a
+ * loaded font's) have.  0 when it shows them all.  An unknown font or a
+ * NULL text: PS_ERR_ARGUMENT and -1.  Nothing is written; the search may
+ * load the fonts it finds, as a text would. */
+VELDRIS_API long ps_missing_chars(const char *name, const char *text);
+
 /* Font-wide metrics, in the units of the size: descent and the bounding
  * box's lower edge are negative below the baseline. */
 typedef struct ps_metrics {

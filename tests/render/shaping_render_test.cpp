@@ -353,9 +353,11 @@ TEST(ShapingRender, FallbackFonts) {
   };
   auto without = page(text);
   EXPECT_EQ(without.second, 6);
+  EXPECT_EQ(ps_missing_chars(font, text), 6);
   ASSERT_EQ(ps_font_fallback(font, deva), 1);
   auto with = page(text);
   EXPECT_EQ(with.second, 0);
+  EXPECT_EQ(ps_missing_chars(font, text), 0);
   EXPECT_NE(with.first.find("/Lohit-Devanagari-E"), std::string::npos);
   double width = ps_text_width(font, 14, text);
   test::TempDir dir;
@@ -373,6 +375,7 @@ TEST(ShapingRender, FallbackFonts) {
   // The search: the font fontconfig prefers for Thai.
   if (!ps_set_font_search(1)) GTEST_SKIP() << "built without fontconfig";
   auto searched = page(thai);
+  EXPECT_EQ(ps_missing_chars(font, thai), searched.second);
   ps_set_font_search(0);
   if (searched.second) GTEST_SKIP() << "no TrueType font with Thai installed";
   path = saved(dir, "searched.ps", searched.first);

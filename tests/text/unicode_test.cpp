@@ -216,7 +216,20 @@ TEST(Unicode, SubstitutesAndTheReplacementGlyph) {
     ps_font(c.font, 10, 0);
     ps_text(0, 0, 'l', c.text);
     EXPECT_EQ(ps_replaced_chars(), c.replaced) << c.font << " " << c.text;
+    // Asked beforehand, the same count.
+    EXPECT_EQ(ps_missing_chars(c.font, c.text), c.replaced) << c.font << " " << c.text;
   }
+  ps_set_printer_safe(0);
+  EXPECT_EQ(ps_missing_chars("Courier", "x = \xe4\xb8\xad\xe6\x96\x87; // \xd7\xa9"), 3);
+  ps_set_text_bytes(1);
+  EXPECT_EQ(ps_missing_chars("Helvetica", "\xe4\xb8\xad"), 0);  // codes, shown as they stand
+  ps_set_text_bytes(0);
+  for (const char *bad : {"Arial", static_cast<const char *>(nullptr)}) {
+    ps_error = PS_OK;
+    EXPECT_EQ(ps_missing_chars(bad, "x"), -1);
+    EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
+  }
+  EXPECT_EQ(ps_missing_chars("Helvetica", nullptr), -1);
 }
 
 TEST(Unicode, TheReplacedCountIsTheDocuments) {
