@@ -17,6 +17,7 @@
 #include "capture.h"
 #include "ghostscript.h"
 #include "process.h"
+#include "veldris.h"
 
 namespace {
 
@@ -284,6 +285,10 @@ TEST(Print, PageCountsAreThePagesDrawn) {
   // Pages of lines that fill two rows of the first layout (90 cells)
   // exactly.
   for (int i = 0; i < 130; ++i) text += std::string(180, 'y') + "\n";
+  // Wide characters of a loaded font, two columns each, which a piece
+  // never parts: pieces of 89 columns where 90 would cut one.
+  for (int i = 1; i <= 120; ++i)
+    text += std::string(static_cast<size_t>(i % 3), 'z') + repeated("\xe4\xb8\xad", i) + "\n";
   test::write_file(dir.file("in.txt"), text);
   const std::vector<std::vector<std::string>> layouts = {
       {}, {"--truncate"}, {"-C3"}, {"-n", "-s", "7"}, {"-r", "-C2"},
@@ -305,6 +310,48 @@ TEST(Print, PageCountsAreThePagesDrawn) {
       EXPECT_NE(pages[i][0].find("Page " + std::to_string(i + 1) + of), std::string::npos)
           << pages[i][0];
   }
+}
+
+// Characters the standard fonts lack come from fonts loaded from the
+// system: a monospaced one and what fontconfig finds, each run of them at
+// its columns, the wide characters of East Asia two each, so that what
+// follows them stays in its column.  The rest of the line stays Courier.
+TEST(Print, CharactersBeyondTheStandardFontsComeFromLoadedFonts) {
+  if (!ps_font_find("DejaVu Sans Mono", nullptr)) GTEST_SKIP() << "no DejaVu Sans Mono to load";
+  test::TempDir dir;
+  test::write_file(dir.file("in.txt"),
+                   "x = \xe4\xbd\xa0\xe5\xa5\xbd|\xe2\x9c\x93|\n"     // 你好, a check mark
+                   "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d|caf\xc3\xa9\n" +  // Hebrew
+                       repeated("\xe6\x97\xa5", 50) + "\n");       // 日, 100 columns
+  ASSERT_EQ(print(dir, {"--paper=letter", "-B", "-o", "out.ps", "in.txt"}).status, 0);
+  EXPECT_EQ(test::render_errors(dir.file("out.ps")), "");
+  std::vector<test::TextRun> runs = test::text_runs(dir.file("out.ps"));
+  auto run_of = [&](const std::string &text) {
+    for (const test::TextRun &run : runs)
+      if (characters(run.text) == text) return run;
+    ADD_FAILURE() << text << " not found";
+    return test::TextRun{};
+  };
+  // Columns of 6 points from 36: the bars after the runs stand where the
+  // columns put them.
+  EXPECT_NEAR(run_of("x = ").x0, 36, 0.5);
+  EXPECT_NEAR(run_of("\xe4\xbd\xa0\xe5\xa5\xbd").x0, 36 + 4 * 6, 0.5);
+  EXPECT_NEAR(run_of("|").x0, 36 + 8 * 6, 0.5);
+  EXPECT_NEAR(run_of("\xe2\x9c\x93").x0, 36 + 9 * 6, 0.5);
+  EXPECT_NEAR(run_of("|caf\xc3\xa9").x0, 36 + 4 * 6, 0.5);
+  // 45 wide characters fill the 90 columns of a row, the rest wraps.
+  EXPECT_EQ(run_of(repeated("\xe6\x97\xa5", 45)).page, 1);
+  EXPECT_NEAR(run_of(repeated("\xe6\x97\xa5", 5)).x0, 36, 0.5);
+  std::string document = test::read_file(dir.file("out.ps"));
+  EXPECT_NE(document.find("/DejaVuSansMono"), std::string::npos);
+  // The text is the file's, from the PDF too.
+  ASSERT_EQ(print(dir, {"--paper=letter", "-B", "-o", "out.pdf", "in.txt"}).status, 0);
+  std::string text = test::run({"pdftotext", dir.file("out.pdf"), "-"}).out;
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  EXPECT_NE(text.find("x=\xe4\xbd\xa0\xe5\xa5\xbd|\xe2\x9c\x93|"), std::string::npos) << text;
+  // pdftotext sets the Hebrew apart from what follows, in its own order.
+  EXPECT_NE(text.find("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"), std::string::npos) << text;
+  EXPECT_NE(text.find("caf\xc3\xa9"), std::string::npos) << text;
 }
 
 // Where the options put the lines, as the interpreter placed them.

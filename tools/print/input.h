@@ -11,8 +11,11 @@
 namespace print {
 
 // How a cell is printed: overstrikes give bold and underline, the
-// highlighting of a language bold, italic and gray.
-enum Style : uint8_t { kPlain = 0, kBold = 1, kUnderline = 2, kItalic = 4, kGray = 8 };
+// highlighting of a language bold, italic and gray; the layout shows a
+// character the standard fonts lack in the fallback font.
+enum Style : uint8_t {
+  kPlain = 0, kBold = 1, kUnderline = 2, kItalic = 4, kGray = 8, kFallback = 16
+};
 
 // One character cell of a line: its UTF-8 bytes and its style, and
 // whether it is a blank of an expanded tab (1 for its first column, 2 for

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "fallback.h"
 #include "header.h"
 #include "veldris.h"
 
@@ -40,7 +41,7 @@ class Pager {
  public:
   Pager(const Settings &settings, const Job &job, bool drawing, Progress *progress)
       : s_(settings), job_(job), drawing_(drawing), faces_(faces_of(settings.font)),
-        progress_(progress) {
+        fallback_(fallback_for(faces_.regular)), progress_(progress) {
     for (auto &face : ascii_widths_) std::fill(std::begin(face), std::end(face), -1.0);
     // The standard monospaced faces advance 0.6 of their size a character;
     // the proportional ones keep to about that on average.
@@ -104,6 +105,15 @@ class Pager {
     if (page_break && open_) end_page();
   }
 
+  // Counting a line that next() read: by its columns, or, when it holds
+  // wide characters for the fallback font, piece by piece as the drawing
+  // cuts it (its narrow ones take a column, as the standard fonts' do).
+  void count_read(const Line &read) {
+    if ((read.simple && read.ascii) || !Fallback::may_widen(read) || !fallback_.takes_any(read))
+      return count_line(read.columns(), read.page_break);
+    line(read, 0, nullptr, 0);
+  }
+
   // Places one line read from the file, with the styles of its columns
   // when it is highlighted, the file read to consumed; false when the
   // output failed.
@@ -111,8 +121,11 @@ class Pager {
             unsigned long long consumed) {
     // A line beyond ASCII is shown as it was read where it fits its column
     // in a monospaced family; cut or measured, it is taken cell by cell.
+    // A line with characters the standard fonts lack is taken cell by
+    // cell too, so that those go to the fallback font.
+    fallback_line_ = (!read.simple || !read.ascii) && fallback_.takes_any(read);
     bool as_read = !read.simple || read.ascii ||
-                   (fixed_ && read.columns() <= static_cast<size_t>(cells_));
+                   (fixed_ && read.columns() <= static_cast<size_t>(cells_) && !fallback_line_);
     if (!as_read) cells_of(read, decoded_);
     const Line &line = as_read ? read : decoded_;
     size_t count = line.columns();
@@ -151,6 +164,16 @@ class Pager {
   // show it, so that a highlighted piece fits too; the first pass, which
   // does not highlight, then breaks it where the second does.
   size_t piece_end(const Line &line, size_t at, size_t count) {
+    if (fixed_ && fallback_line_) {
+      // A wide character is not parted from its second column.
+      size_t end = at;
+      for (int used = 0; end < count; ++end) {
+        int columns = columns_of(line, end);
+        if (end > at && used + columns > cells_) break;
+        used += columns;
+      }
+      return end;
+    }
     if (fixed_) return count - at > static_cast<size_t>(cells_) ? at + cells_ : count;
     double used = 0;
     size_t end = at;
@@ -162,11 +185,21 @@ class Pager {
     return end;
   }
 
+  // The columns a cell of a line for the fallback font takes in a
+  // monospaced family: two for a wide character.
+  int columns_of(const Line &line, size_t column) {
+    const Cell &cell = line.cells[column];
+    return fallback_.takes(cell.bytes, cell.length) == 2 ? 2 : 1;
+  }
+
   // The width of a cell in the face of its style, or the widest of the
   // faces a highlighter may give it.
   double cell_width(const Line &line, size_t column, bool widest) {
     uint8_t style = !widest ? style_of(line, column)
                             : line.simple ? uint8_t{kPlain} : line.cells[column].style;
+    if (widest && fallback_line_ && !line.simple &&
+        fallback_.takes(line.cells[column].bytes, line.cells[column].length))
+      style = static_cast<uint8_t>(style | kFallback);
     const char *bytes = line.simple ? line.text + column : line.cells[column].bytes;
     size_t length = line.simple ? 1 : line.cells[column].length;
     if (!widest || !s_.highlighting) return width_of(style, bytes, length);
@@ -185,7 +218,8 @@ class Pager {
       return ascii_widths_[face][first];
     char text[5] = {};
     std::memcpy(text, bytes, length < 4 ? length : 4);
-    double width = ps_text_width(faces_.of(style).c_str(), s_.size, text);
+    const char *name = style & kFallback ? fallback_.font() : faces_.of(style).c_str();
+    double width = ps_text_width(name, s_.size, text);
     if (width < 0) width = advance_;  // a face the tables do not know
     if (length == 1 && first < 128) ascii_widths_[face][first] = width;
     return width;
@@ -193,6 +227,11 @@ class Pager {
 
   // The width of the cells from..to as shown.
   double span(const Line &line, size_t from, size_t to) {
+    if (fixed_ && fallback_line_) {
+      size_t columns = 0;
+      for (size_t i = from; i < to; ++i) columns += static_cast<size_t>(columns_of(line, i));
+      return columns * advance_;
+    }
     if (fixed_) return (to - from) * advance_;
     double width = 0;
     for (size_t i = from; i < to; ++i) width += cell_width(line, i, false);
@@ -301,9 +340,13 @@ class Pager {
     return true;
   }
 
-  uint8_t style_of(const Line &line, size_t column) const {
+  uint8_t style_of(const Line &line, size_t column) {
     uint8_t style = line.simple ? uint8_t{kPlain} : line.cells[column].style;
-    return styles_ ? static_cast<uint8_t>(style | (*styles_)[column]) : style;
+    if (styles_) style = static_cast<uint8_t>(style | (*styles_)[column]);
+    if (fallback_line_ && !line.simple &&
+        fallback_.takes(line.cells[column].bytes, line.cells[column].length))
+      style = static_cast<uint8_t>(style | kFallback);
+    return style;
   }
 
   // The cells from..to in runs of one style each.
@@ -337,7 +380,14 @@ class Pager {
       // Runs after the first of a line start between whole points.
       double left = x + span(line, from, start);
       show(style);
-      if (start == from) {
+      if (style & kFallback) {
+        // At its own advances, squeezed to its cells in a monospaced
+        // family, so that the columns after it stay where they are.
+        bool whole = left == whole_point(left) && y == whole_point(y);
+        if (!whole) ps_set_precision(3);
+        ps_text_fit(left, y, 'l', fixed_ ? span(line, start, end) : 0, text.c_str());
+        if (!whole) ps_set_precision(0);
+      } else if (start == from) {
         ps_lp_print('l', text.c_str());
       } else {
         bool whole = left == whole_point(left) && y == whole_point(y);
@@ -355,8 +405,11 @@ class Pager {
 
   // The face and ink of style, set where they are not those in force.
   void show(uint8_t style) {
-    uint8_t face = static_cast<uint8_t>(style & (kBold | kItalic));
-    if (face != face_shown_) select_font(faces_.of(face), s_.size), face_shown_ = face;
+    uint8_t face = static_cast<uint8_t>(style & (kBold | kItalic | kFallback));
+    if (face != face_shown_) {
+      select_font(face & kFallback ? fallback_.font() : faces_.of(face).c_str(), s_.size);
+      face_shown_ = face;
+    }
     bool grayed = style & kGray;
     if (grayed != gray_shown_) gray(grayed ? 0.45 : 0), gray_shown_ = grayed;
   }
@@ -386,6 +439,8 @@ class Pager {
   const Job &job_;
   bool drawing_;
   Faces faces_;
+  Fallback &fallback_;
+  bool fallback_line_ = false;  // the line holds characters for the fallback font
   Progress *progress_;
   const std::vector<uint8_t> *styles_ = nullptr;  // of the line's columns, when highlighted
   unsigned long long consumed_ = 0;  // bytes of the file read
@@ -422,7 +477,7 @@ int count_cells(Reader &reader, Pager &pager) {
     for (size_t n; (n = reader.simple_lengths(lengths, 64)) > 0;)
       for (size_t i = 0; i < n; ++i) pager.count_line(lengths[i], false);
     if (!reader.next(read)) break;
-    pager.count_line(read.columns(), read.page_break);
+    pager.count_read(read);
   }
   return pager.finish();
 }

@@ -1,0 +1,54 @@
+// The characters the standard fonts lack, shown in a font loaded from the
+// system: a monospaced one, with the fonts fontconfig finds for what it
+// lacks in turn.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "input.h"
+
+namespace print {
+
+class Fallback {
+ public:
+  // For the texts of face (a standard font): whether they lack glyphs is
+  // asked of its glyphs, which the other faces of its family share.
+  explicit Fallback(std::string face) : face_(std::move(face)) {}
+
+  // Whether the character of the UTF-8 bytes is one the face lacks and the
+  // fallback font shows: 0 when not (for every character when no font
+  // could be loaded: the library then shows its replacement glyph, as
+  // before), else the columns it takes, 2 for the wide characters of East
+  // Asian scripts, as terminals and editors show them.
+  int takes(const char *bytes, size_t length);
+  // Whether the line holds such a character.
+  bool takes_any(const Line &line);
+  // Whether the line may hold a wide one: a character past U+0800.
+  static bool may_widen(const Line &line);
+  // The loaded font's name for ps_font, loaded the first time a character
+  // needs it; nullptr when none is installed or the library cannot load
+  // fonts.
+  const char *font();
+  const std::string &face() const { return face_; }
+
+ private:
+  int takes_char(uint32_t c);
+
+  std::string face_;
+  bool tried_ = false;
+  const char *font_ = nullptr;
+  // Per character of the Basic Multilingual Plane: 0 not asked yet, 1
+  // the face has it (or nothing shows it better), else 1 + the columns of
+  // the fallback's.
+  std::vector<uint8_t> known_;
+};
+
+// The fallback of face, made the first time and kept for the run: its
+// font is loaded once for all the files.
+Fallback &fallback_for(const std::string &face);
+
+}  // namespace print
