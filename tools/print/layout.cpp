@@ -108,10 +108,17 @@ class Pager {
   // Counting a line that next() read: by its columns, or, when it holds
   // wide characters for the fallback font, piece by piece as the drawing
   // cuts it (its narrow ones take a column, as the standard fonts' do).
-  void count_read(const Line &read) {
+  __attribute__((noinline)) void count_read(const Line &read) {
     if ((read.simple && read.ascii) || !Fallback::may_widen(read) || !fallback_.takes_any(read))
       return count_line(read.columns(), read.page_break);
-    line(read, 0, nullptr, 0);
+    if (read.simple) cells_of(read, decoded_);
+    const Line &line = read.simple ? decoded_ : read;
+    fallback_line_ = true;
+    size_t rows = 0, count = line.columns();
+    for (size_t at = 0; rows == 0 || (s_.wrap && at < count); ++rows) at = piece_end(line, at, count);
+    fallback_line_ = false;
+    for (; rows > 0; --rows) next_row();
+    if (read.page_break && open_) end_page();
   }
 
   // Places one line read from the file, with the styles of its columns
@@ -123,8 +130,9 @@ class Pager {
     // in a monospaced family; cut or measured, it is taken cell by cell.
     // A line with characters the standard fonts lack is taken cell by
     // cell too, so that those go to the fallback font.
-    fallback_line_ = (!read.simple || !read.ascii) && fallback_.takes_any(read);
-    bool as_read = !read.simple || read.ascii ||
+    bool plain = read.simple && read.ascii;
+    fallback_line_ = !plain && fallback_.takes_any(read);
+    bool as_read = plain || !read.simple ||
                    (fixed_ && read.columns() <= static_cast<size_t>(cells_) && !fallback_line_);
     if (!as_read) cells_of(read, decoded_);
     const Line &line = as_read ? read : decoded_;
@@ -164,7 +172,7 @@ class Pager {
   // show it, so that a highlighted piece fits too; the first pass, which
   // does not highlight, then breaks it where the second does.
   size_t piece_end(const Line &line, size_t at, size_t count) {
-    if (fixed_ && fallback_line_) {
+    if (__builtin_expect(fixed_ && fallback_line_, 0)) {
       // A wide character is not parted from its second column.
       size_t end = at;
       for (int used = 0; end < count; ++end) {
