@@ -91,6 +91,7 @@ int Fallback::takes_char(uint32_t c) {
   ps_error = error;
   int columns = !taken ? 0 : wide(c) ? 2 : 1;
   if (c < 0x10000) known_[c] = static_cast<uint8_t>(columns + 1);
+  if (c < 0x800) flags_[c - 0x80] = taken;
   return columns;
 }
 

@@ -3,6 +3,7 @@
 // lacks in turn.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,6 +35,9 @@ class Fallback {
   // fonts.
   const char *font();
   const std::string &face() const { return face_; }
+  // For Reader::flag: the characters of two bytes that the fallback takes
+  // or that have not been asked about yet.
+  const uint8_t *flags() const { return flags_.data(); }
 
  private:
   int takes_char(uint32_t c);
@@ -45,6 +49,12 @@ class Fallback {
   // the face has it (or nothing shows it better), else 1 + the columns of
   // the fallback's.
   std::vector<uint8_t> known_;
+  std::array<uint8_t, Reader::kTwoByteChars> flags_ = every_flag();
+  static std::array<uint8_t, Reader::kTwoByteChars> every_flag() {
+    std::array<uint8_t, Reader::kTwoByteChars> flags;
+    flags.fill(1);
+    return flags;
+  }
 };
 
 // The fallback of face, made the first time and kept for the run: its

@@ -1,6 +1,7 @@
 // Lines of a text file as cells.
 #include "input.h"
 
+#include <array>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -194,6 +195,15 @@ bool Reader::simple_line(Line &line) {
   return true;
 }
 
+const uint8_t *Reader::every_character() {
+  static const auto all = [] {
+    std::array<uint8_t, kTwoByteChars> flags;
+    flags.fill(1);
+    return flags;
+  }();
+  return all.data();
+}
+
 namespace {
 
 // The length of the UTF-8 sequence at bytes (of at most left) when it is
@@ -217,6 +227,7 @@ __attribute__((noinline)) bool Reader::expanded_line(Line &line, unsigned char *
                                                      size_t left, size_t length) {
   bool tabs = false;
   size_t from = 0, at = length, columns = length;
+  uint8_t flagged = 0;
   for (;;) {
     if (at == left) return false;  // the line goes on past the block
     unsigned char c = start[at];
@@ -243,6 +254,7 @@ __attribute__((noinline)) bool Reader::expanded_line(Line &line, unsigned char *
     for (; letters + 1 < left; letters += 2) {
       unsigned lead = start[letters] - 0xC2u, next = start[letters + 1] ^ 0x80u;
       if (lead >= 30 || next >= 0x40 || (lead == 0 && next < 0x20)) break;
+      flagged |= flags_[lead << 6 | next];
     }
     if (letters > at) {
       columns += (letters - at) / 2;
@@ -250,6 +262,7 @@ __attribute__((noinline)) bool Reader::expanded_line(Line &line, unsigned char *
     } else if (size_t n = printable_sequence(start + at, left - at)) {
       at += n;
       ++columns;
+      flagged = 1;
     } else {
       return false;
     }
@@ -269,6 +282,7 @@ __attribute__((noinline)) bool Reader::expanded_line(Line &line, unsigned char *
   }
   line.ascii = columns == line.length;
   line.characters = columns;
+  line.flagged = flagged != 0;
   at_ += at + (crlf ? 2 : 1);
   return true;
 }

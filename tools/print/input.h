@@ -38,6 +38,9 @@ struct Line {
   const char *text = "";  // of a simple line; nothing when counting
   size_t length = 0;      // of a simple line's text, in bytes
   size_t characters = 0;  // of a simple line beyond ASCII
+  // A simple line beyond ASCII that holds a character the reader was
+  // asked to flag (see Reader::flag), or one past U+07FF.
+  bool flagged = true;
   std::vector<Cell> cells;
   bool page_break = false;
 
@@ -65,6 +68,11 @@ class Reader {
   // lengths; how many.
   size_t simple_lengths(uint32_t *lengths, size_t most);
   bool failed() const { return failed_; }
+  // The characters of two bytes, U+0080 to U+07FF, that flag a simple line
+  // (see Line::flagged): flags[c - 0x80] nonzero; the table must outlive
+  // the reader.  Without one, every line beyond ASCII is flagged.
+  static constexpr size_t kTwoByteChars = 0x800 - 0x80;
+  void flag(const uint8_t *flags) { flags_ = flags ? flags : every_character(); }
   // Bytes read so far.
   unsigned long long consumed() const { return consumed_; }
 
@@ -83,6 +91,8 @@ class Reader {
   uint32_t character(int first);
   void put(Line &line, uint32_t code, size_t &column);
 
+  static const uint8_t *every_character();
+  const uint8_t *flags_ = every_character();
   FILE *file_;
   int tab_width_;
   bool lexed_;

@@ -109,7 +109,8 @@ class Pager {
   // wide characters for the fallback font, piece by piece as the drawing
   // cuts it (its narrow ones take a column, as the standard fonts' do).
   __attribute__((noinline)) void count_read(const Line &read) {
-    if ((read.simple && read.ascii) || !Fallback::may_widen(read) || !fallback_.takes_any(read))
+    if ((read.simple && (read.ascii || !read.flagged)) || !fallback_.takes_any(read) ||
+        !Fallback::may_widen(read))
       return count_line(read.columns(), read.page_break);
     if (read.simple) cells_of(read, decoded_);
     const Line &line = read.simple ? decoded_ : read;
@@ -131,7 +132,7 @@ class Pager {
     // A line with characters the standard fonts lack is taken cell by
     // cell too, so that those go to the fallback font.
     bool plain = read.simple && read.ascii;
-    fallback_line_ = !plain && fallback_.takes_any(read);
+    fallback_line_ = !plain && (!read.simple || read.flagged) && fallback_.takes_any(read);
     bool as_read = plain || !read.simple ||
                    (fixed_ && read.columns() <= static_cast<size_t>(cells_) && !fallback_line_);
     if (!as_read) cells_of(read, decoded_);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fallback.h"
 #include "header.h"
 #include "highlight.h"
 #include "input.h"
@@ -299,9 +300,14 @@ int main(int argc, char **argv) {
     // the pages are counted meanwhile through a second handle on the file.
     FILE *counted = highlighter ? reopened(file) : nullptr;
     Reader reader(file, settings.tab_width, highlighter != nullptr);
+    // Lines of characters the standard fonts have are known as the reader
+    // reads them: only the others are looked at again for the fallback.
+    const uint8_t *flags = fallback_for(faces_of(settings.font).regular).flags();
+    reader.flag(flags);
     std::optional<LinesAhead> ahead;
     if (counted) ahead.emplace(reader, *highlighter, spare);
     Reader counting(counted ? counted : file, settings.tab_width, false);
+    counting.flag(flags);
     job.pages = lay_out(counting, settings, job, false);
     if (counted)
       std::fclose(counted);
