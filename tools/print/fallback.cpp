@@ -89,6 +89,7 @@ int Fallback::takes_char(uint32_t c) {
   bool taken = ps_missing_chars(face_.c_str(), text) > 0 && font() &&
                ps_missing_chars(font_, text) == 0;
   ps_error = error;
+  if (taken) taken_ += text;
   int columns = !taken ? 0 : wide(c) ? 2 : 1;
   if (c < 0x10000) known_[c] = static_cast<uint8_t>(columns + 1);
   if (c < 0x800) flags_[c - 0x80] = taken;

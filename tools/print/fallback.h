@@ -35,6 +35,8 @@ class Fallback {
   // fonts.
   const char *font();
   const std::string &face() const { return face_; }
+  // The characters the fallback took so far, each once, in the order met.
+  const std::string &taken() const { return taken_; }
   // For Reader::flag: the characters of two bytes that the fallback takes
   // or that have not been asked about yet.
   const uint8_t *flags() const { return flags_.data(); }
@@ -43,6 +45,7 @@ class Fallback {
   int takes_char(uint32_t c);
 
   std::string face_;
+  std::string taken_;
   bool tried_ = false;
   const char *font_ = nullptr;
   // Per character of the Basic Multilingual Plane: 0 not asked yet, 1

@@ -25,6 +25,7 @@
 #include "output.h"
 #include "paper.h"
 #include "progress.h"
+#include "veldris.h"
 
 using namespace print;
 
@@ -321,10 +322,20 @@ int main(int argc, char **argv) {
       status = 1;
       continue;
     }
-    if (!open && !(open = open_document(target, settings, title))) {
-      ahead.reset();
-      std::fclose(file);
-      return 1;
+    if (!open) {
+      if (!(open = open_document(target, settings, title))) {
+        ahead.reset();
+        std::fclose(file);
+        return 1;
+      }
+      // The characters of the first file that the fallback font shows,
+      // met while its pages were counted: their glyphs go in the
+      // document's set-up once, not in a subset on every page.
+      Fallback &fallback = fallback_for(faces_of(settings.font).regular);
+      if (!fallback.taken().empty() && fallback.font()) {
+        select_font(fallback.font(), settings.size);
+        ps_declare_text(fallback.taken().c_str());
+      }
     }
     if (highlighter && !ahead) ahead.emplace(reader, *highlighter, spare);
     progress.file_begun();
