@@ -127,7 +127,8 @@ bool Fallback::takes_any(const Line &line) {
     return false;
   }
   for (const Cell &cell : line.cells)
-    if (takes(cell.bytes, cell.length)) return true;
+    if (static_cast<unsigned char>(cell.bytes[0]) >= 0x80 && takes(cell.bytes, cell.length))
+      return true;
   return false;
 }
 

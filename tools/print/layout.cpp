@@ -173,23 +173,28 @@ class Pager {
   // show it, so that a highlighted piece fits too; the first pass, which
   // does not highlight, then breaks it where the second does.
   size_t piece_end(const Line &line, size_t at, size_t count) {
-    if (__builtin_expect(fixed_ && fallback_line_, 0)) {
-      // A wide character is not parted from its second column.
-      size_t end = at;
-      for (int used = 0; end < count; ++end) {
-        int columns = columns_of(line, end);
-        if (end > at && used + columns > cells_) break;
-        used += columns;
-      }
-      return end;
+    if (fixed_) {
+      if (!fallback_line_) return count - at > static_cast<size_t>(cells_) ? at + cells_ : count;
+      return columns_end(line, at, count);
     }
-    if (fixed_) return count - at > static_cast<size_t>(cells_) ? at + cells_ : count;
     double used = 0;
     size_t end = at;
     for (; end < count; ++end) {
       double width = cell_width(line, end, true);
       if (end > at && used + width > text_width_) break;
       used += width;
+    }
+    return end;
+  }
+
+  // Where a piece of a monospaced line for the fallback font ends: a wide
+  // character is not parted from its second column.
+  __attribute__((noinline)) size_t columns_end(const Line &line, size_t at, size_t count) {
+    size_t end = at;
+    for (int used = 0; end < count; ++end) {
+      int columns = columns_of(line, end);
+      if (end > at && used + columns > cells_) break;
+      used += columns;
     }
     return end;
   }
