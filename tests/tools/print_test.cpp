@@ -344,6 +344,15 @@ TEST(Print, CharactersBeyondTheStandardFontsComeFromLoadedFonts) {
   EXPECT_NEAR(run_of(repeated("\xe6\x97\xa5", 5)).x0, 36, 0.5);
   std::string document = test::read_file(dir.file("out.ps"));
   EXPECT_NE(document.find("/DejaVuSansMono"), std::string::npos);
+  // A file's name in the header and footer, too.
+  test::write_file(dir.file("\xe4\xb8\xad\xe6\x96\x87.txt"), "x\n");
+  ASSERT_EQ(print(dir, {"--paper=letter", "--footer", "-o", "named.ps",
+                        "\xe4\xb8\xad\xe6\x96\x87.txt"}).status, 0);
+  EXPECT_EQ(test::render_errors(dir.file("named.ps")), "");
+  Pages named = pages_of(dir.file("named.ps"));
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named[0].front().rfind("\xe4\xb8\xad\xe6\x96\x87.txt", 0), 0u) << named[0].front();
+  EXPECT_EQ(named[0].back().rfind("\xe4\xb8\xad\xe6\x96\x87.txt", 0), 0u) << named[0].back();
   // The text is the file's, from the PDF too.
   ASSERT_EQ(print(dir, {"--paper=letter", "-B", "-o", "out.pdf", "in.txt"}).status, 0);
   std::string text = test::run({"pdftotext", dir.file("out.pdf"), "-"}).out;

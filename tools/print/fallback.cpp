@@ -132,6 +132,14 @@ bool Fallback::takes_any(const Line &line) {
   return false;
 }
 
+bool Fallback::takes_any(const std::string &text) {
+  Line line;
+  line.ascii = false;
+  line.text = text.c_str();
+  line.length = text.size();
+  return takes_any(line);
+}
+
 bool Fallback::may_widen(const Line &line) {
   // The lead bytes of U+0800 and past, in UTF-8, from 0xE0: the first
   // wide characters are U+1100.  Eight bytes at a time, a byte of its

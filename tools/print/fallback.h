@@ -26,8 +26,9 @@ class Fallback {
   // before), else the columns it takes, 2 for the wide characters of East
   // Asian scripts, as terminals and editors show them.
   int takes(const char *bytes, size_t length);
-  // Whether the line holds such a character.
+  // Whether the line, or the UTF-8 text, holds such a character.
   bool takes_any(const Line &line);
+  bool takes_any(const std::string &text);
   // Whether the line may hold a wide one: a character past U+0800.
   static bool may_widen(const Line &line);
   // The loaded font's name for ps_font, loaded the first time a character

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "fallback.h"
 #include "veldris.h"
 
 namespace print {
@@ -115,6 +116,17 @@ std::string header_texts(const Job &job) {
   return texts;
 }
 
+namespace {
+
+// The face a text of the header or footer is shown in: face, or the
+// fallback font when the text holds characters the standard fonts lack.
+std::string face_of(const Faces &faces, const std::string &face, const std::string &text) {
+  Fallback &fallback = fallback_for(faces.regular);
+  return fallback.takes_any(text) ? std::string(fallback.font()) : face;
+}
+
+}  // namespace
+
 void draw_header(const Settings &settings, const Faces &faces, const Job &job, int page) {
   if (!settings.header) {
     select_font(faces.regular, settings.size);
@@ -135,7 +147,7 @@ void draw_header(const Settings &settings, const Faces &faces, const Job &job, i
     return;
   }
   Places at = places_of(settings);
-  select_font(faces.bold, settings.size);
+  select_font(face_of(faces, faces.bold, job.name), settings.size);
   ps_text(at.left, at.baseline, 'l', job.name.c_str());
   select_font(faces.regular, settings.size);
   ps_text(at.centre, at.baseline, 'c', job.time.c_str());
@@ -144,7 +156,7 @@ void draw_header(const Settings &settings, const Faces &faces, const Job &job, i
   ps_line(at.left, at.rule, at.right, at.rule);
 }
 
-void draw_footer(const Settings &settings, const Job &job, int page) {
+void draw_footer(const Settings &settings, const Faces &faces, const Job &job, int page) {
   if (!settings.footer) return;
   double left = std::round(settings.margin_left);
   double right = std::round(settings.width() - settings.margin_right);
@@ -152,7 +164,10 @@ void draw_footer(const Settings &settings, const Job &job, int page) {
   double rule = std::round(baseline + settings.size * 1.2);
   char number[40];
   ps_line(left, rule, right, rule);
+  std::string face = face_of(faces, faces.regular, job.name);
+  if (face != faces.regular) select_font(face, settings.size);
   ps_text(left, baseline, 'l', job.name.c_str());
+  if (face != faces.regular) select_font(faces.regular, settings.size);
   ps_text(right, baseline, 'r', page_of(job, page, number));
 }
 

@@ -19,7 +19,7 @@ std::string header_texts(const Job &job);
 
 // Both leave the text font selected and the line width set.
 void draw_header(const Settings &settings, const Faces &faces, const Job &job, int page);
-void draw_footer(const Settings &settings, const Job &job, int page);
+void draw_footer(const Settings &settings, const Faces &faces, const Job &job, int page);
 
 // A page is written with whole numbers (its positions are whole points);
 // these write the ones that may not be whole at full precision.

@@ -278,7 +278,7 @@ class Pager {
     if (s_.nup > 1) place_on_sheet();
     ps_set_precision(0);
     draw_header(s_, faces_, job_, page_);
-    draw_footer(s_, job_, page_);
+    draw_footer(s_, faces_, job_, page_);
     // The header leaves the regular face, in black.
     face_shown_ = kPlain;
     gray_shown_ = false;
