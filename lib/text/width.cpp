@@ -12,20 +12,36 @@
 
 using namespace veldris;
 
+namespace {
+
+// When name is a loaded font: true, with result what take gives of the
+// text as it is set, shaped or glyph by glyph (-1 and PS_ERR_ARGUMENT
+// when it cannot be set).
+template <class Result, class Take>
+bool in_loaded_font(const char *name, const char *text, Result &result, Take take) {
+  if (!fonts::fonts_loaded || !text) return false;
+  fonts::EmbeddedFont *loaded = fonts::find_embedded(name);
+  if (!loaded) return false;
+  ShapedText shaped(*loaded, text, std::strlen(text));
+  if (!shaped.set()) {
+    ps_error = PS_ERR_ARGUMENT;
+    result = -1;
+    return true;
+  }
+  ps_error = PS_OK;
+  result = take(shaped);
+  return true;
+}
+
+}  // namespace
+
 extern "C" {
 
 double ps_text_width(const char *name, double size, const char *text) {
-  // A loaded font: the text as it is set, shaped or glyph by glyph.
-  if (fonts::fonts_loaded && text && std::isfinite(size))
-    if (fonts::EmbeddedFont *loaded = fonts::find_embedded(name)) {
-      ShapedText shaped(*loaded, text, std::strlen(text));
-      if (!shaped.set()) {
-        ps_error = PS_ERR_ARGUMENT;
-        return -1;
-      }
-      ps_error = PS_OK;
-      return shaped.width() * size;
-    }
+  double width;
+  if (std::isfinite(size) &&
+      in_loaded_font(name, text, width, [&](const ShapedText &shaped) { return shaped.width() * size; }))
+    return width;
   const fonts::FontRecord *font = fonts::find_font(name);
   if (!font || !text || !std::isfinite(size)) {
     ps_error = PS_ERR_ARGUMENT;
@@ -47,23 +63,16 @@ double ps_text_width(const char *name, double size, const char *text) {
 }
 
 long ps_missing_chars(const char *name, const char *text) {
-  if (fonts::fonts_loaded && text)
-    if (fonts::EmbeddedFont *loaded = fonts::find_embedded(name)) {
-      ShapedText shaped(*loaded, text, std::strlen(text));
-      if (!shaped.set()) {
-        ps_error = PS_ERR_ARGUMENT;
-        return -1;
-      }
-      ps_error = PS_OK;
-      return shaped.replaced();
-    }
+  long missing;
+  if (in_loaded_font(name, text, missing, [](const ShapedText &shaped) { return shaped.replaced(); }))
+    return missing;
   const fonts::FontRecord *font = fonts::find_font(name);
   if (!font || !text) {
     ps_error = PS_ERR_ARGUMENT;
     return -1;
   }
   std::size_t length = std::strlen(text);
-  long missing = 0;
+  missing = 0;
   // A font's own codes are shown as they stand.
   if (maps_text(text, length))
     for_each_char(text, length, [&](uint32_t c) {
