@@ -322,7 +322,8 @@ TEST(Print, CharactersBeyondTheStandardFontsComeFromLoadedFonts) {
   test::write_file(dir.file("in.txt"),
                    "x = \xe4\xbd\xa0\xe5\xa5\xbd|\xe2\x9c\x93|\n"     // 你好, a check mark
                    "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d|caf\xc3\xa9\n" +  // Hebrew
-                       repeated("\xe6\x97\xa5", 50) + "\n");       // 日, 100 columns
+                       repeated("\xe6\x97\xa5", 50) + "\n" +       // 日, 100 columns
+                       "a \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d b\n");
   ASSERT_EQ(print(dir, {"--paper=letter", "-B", "-o", "out.ps", "in.txt"}).status, 0);
   EXPECT_EQ(test::render_errors(dir.file("out.ps")), "");
   std::vector<test::TextRun> runs = test::text_runs(dir.file("out.ps"));
@@ -339,6 +340,14 @@ TEST(Print, CharactersBeyondTheStandardFontsComeFromLoadedFonts) {
   EXPECT_NEAR(run_of("|").x0, 36 + 8 * 6, 0.5);
   EXPECT_NEAR(run_of("\xe2\x9c\x93").x0, 36 + 9 * 6, 0.5);
   EXPECT_NEAR(run_of("|caf\xc3\xa9").x0, 36 + 4 * 6, 0.5);
+  // Two Hebrew words and the blank between them are one text, set right
+  // to left as a whole; what follows keeps its column.
+  bool phrase = false;
+  for (const test::TextRun &run : runs)
+    phrase = phrase || (characters(run.text).find("\xd7\xa9") != std::string::npos &&
+                        characters(run.text).find("\xd7\xa2") != std::string::npos);
+  EXPECT_TRUE(phrase);
+  EXPECT_NEAR(run_of(" b").x0, 36 + 11 * 6, 0.5);
   // 45 wide characters fill the 90 columns of a row, the rest wraps.
   EXPECT_EQ(run_of(repeated("\xe6\x97\xa5", 45)).page, 1);
   EXPECT_NEAR(run_of(repeated("\xe6\x97\xa5", 5)).x0, 36, 0.5);

@@ -115,6 +115,7 @@ class Pager {
     if (read.simple) cells_of(read, decoded_);
     const Line &line = read.simple ? decoded_ : read;
     fallback_line_ = true;
+    mark_fallback(line);
     size_t rows = 0, count = line.columns();
     for (size_t at = 0; rows == 0 || (s_.wrap && at < count); ++rows) at = piece_end(line, at, count);
     fallback_line_ = false;
@@ -122,21 +123,27 @@ class Pager {
     if (read.page_break && open_) end_page();
   }
 
+  // A line beyond ASCII as it is laid out: as it was read where it fits
+  // its column in a monospaced family, else (cut or measured) cell by
+  // cell; and cell by cell when it holds characters the standard fonts
+  // lack, marked for the fallback font.
+  __attribute__((noinline)) const Line &beyond_ascii(const Line &read) {
+    fallback_line_ = (!read.simple || read.flagged) && fallback_.takes_any(read);
+    bool as_read = !read.simple ||
+                   (fixed_ && read.columns() <= static_cast<size_t>(cells_) && !fallback_line_);
+    if (!as_read) cells_of(read, decoded_);
+    const Line &line = as_read ? read : decoded_;
+    if (fallback_line_) mark_fallback(line);
+    return line;
+  }
+
   // Places one line read from the file, with the styles of its columns
   // when it is highlighted, the file read to consumed; false when the
   // output failed.
   bool line(const Line &read, long number, const std::vector<uint8_t> *styles,
             unsigned long long consumed) {
-    // A line beyond ASCII is shown as it was read where it fits its column
-    // in a monospaced family; cut or measured, it is taken cell by cell.
-    // A line with characters the standard fonts lack is taken cell by
-    // cell too, so that those go to the fallback font.
-    bool plain = read.simple && read.ascii;
-    fallback_line_ = !plain && (!read.simple || read.flagged) && fallback_.takes_any(read);
-    bool as_read = plain || !read.simple ||
-                   (fixed_ && read.columns() <= static_cast<size_t>(cells_) && !fallback_line_);
-    if (!as_read) cells_of(read, decoded_);
-    const Line &line = as_read ? read : decoded_;
+    fallback_line_ = false;
+    const Line &line = read.simple && read.ascii ? read : beyond_ascii(read);
     size_t count = line.columns();
     styles_ = styles;
     consumed_ = consumed;
@@ -199,11 +206,32 @@ class Pager {
     return end;
   }
 
+  // Which cells of a line of cells for the fallback font it shows, and
+  // the columns each takes: the characters the standard fonts lack, and
+  // the blanks between two of them, so that a phrase of a script is set
+  // as one text, in its own direction (a Hebrew one right to left).
+  __attribute__((noinline)) void mark_fallback(const Line &line) {
+    size_t n = line.cells.size();
+    fallback_cells_.assign(n, 0);
+    size_t last = n;  // the latest cell taken, none yet
+    for (size_t i = 0; i < n; ++i) {
+      const Cell &cell = line.cells[i];
+      if (static_cast<unsigned char>(cell.bytes[0]) < 0x80) continue;
+      int columns = fallback_.takes(cell.bytes, cell.length);
+      if (!columns) continue;
+      fallback_cells_[i] = static_cast<uint8_t>(columns);
+      bool blanks = last < n && i > last + 1;
+      for (size_t j = last + 1; blanks && j < i; ++j)
+        blanks = line.cells[j].length == 1 && line.cells[j].bytes[0] == ' ';
+      for (size_t j = last + 1; blanks && j < i; ++j) fallback_cells_[j] = 1;
+      last = i;
+    }
+  }
+
   // The columns a cell of a line for the fallback font takes in a
   // monospaced family: two for a wide character.
-  int columns_of(const Line &line, size_t column) {
-    const Cell &cell = line.cells[column];
-    return fallback_.takes(cell.bytes, cell.length) == 2 ? 2 : 1;
+  int columns_of(const Line &, size_t column) const {
+    return fallback_cells_[column] == 2 ? 2 : 1;
   }
 
   // The width of a cell in the face of its style, or the widest of the
@@ -211,8 +239,7 @@ class Pager {
   double cell_width(const Line &line, size_t column, bool widest) {
     uint8_t style = !widest ? style_of(line, column)
                             : line.simple ? uint8_t{kPlain} : line.cells[column].style;
-    if (widest && fallback_line_ && !line.simple &&
-        fallback_.takes(line.cells[column].bytes, line.cells[column].length))
+    if (widest && fallback_line_ && fallback_cells_[column])
       style = static_cast<uint8_t>(style | kFallback);
     const char *bytes = line.simple ? line.text + column : line.cells[column].bytes;
     size_t length = line.simple ? 1 : line.cells[column].length;
@@ -357,9 +384,7 @@ class Pager {
   uint8_t style_of(const Line &line, size_t column) {
     uint8_t style = line.simple ? uint8_t{kPlain} : line.cells[column].style;
     if (styles_) style = static_cast<uint8_t>(style | (*styles_)[column]);
-    if (fallback_line_ && !line.simple &&
-        fallback_.takes(line.cells[column].bytes, line.cells[column].length))
-      style = static_cast<uint8_t>(style | kFallback);
+    if (fallback_line_ && fallback_cells_[column]) style = static_cast<uint8_t>(style | kFallback);
     return style;
   }
 
@@ -455,6 +480,7 @@ class Pager {
   Faces faces_;
   Fallback &fallback_;
   bool fallback_line_ = false;  // the line holds characters for the fallback font
+  std::vector<uint8_t> fallback_cells_;  // of such a line (see mark_fallback)
   Progress *progress_;
   const std::vector<uint8_t> *styles_ = nullptr;  // of the line's columns, when highlighted
   unsigned long long consumed_ = 0;  // bytes of the file read
