@@ -4,9 +4,9 @@
 // in a dozen shared objects, about a millisecond of every start.
 //
 // Each library's functions are a table, declared with a list of their
-// names:
+// names, each entry given the table's name:
 //
-//   #define VELDRIS_PNG(X) X(png_sig_cmp) X(png_read_info) ...
+//   #define VELDRIS_PNG(X, T) X(T, png_sig_cmp) X(T, png_read_info) ...
 //   VELDRIS_OPTIONAL_LIBRARY(Png, png_library, VELDRIS_PNG)
 //
 // which declares the table (struct Png, a pointer per function, of the
@@ -53,20 +53,21 @@ struct Forward<Table, accessor, R (*)(P...), member> {
 
 }  // namespace veldris
 
-#define VELDRIS_LIBRARY_SLOT(name) decltype(&::name) name;
-#define VELDRIS_LIBRARY_NAME(name) #name,
-#define VELDRIS_LIBRARY_DIRECT(name) &::name,
-
-// In namespace veldris, outside any other.
-#define VELDRIS_OPTIONAL_LIBRARY(Table, accessor, LIST)                    \
-  struct Table {                                                           \
-    LIST(VELDRIS_LIBRARY_SLOT)                                             \
-  };                                                                       \
-  const Table *accessor();                                                 \
-  template <typename Slot, Slot Table::*member>                            \
-  using Table##Call = Forward<Table, accessor, Slot, member>;
+#define VELDRIS_LIBRARY_SLOT(Table, name) decltype(&::name) name;
+#define VELDRIS_LIBRARY_NAME(Table, name) #name,
+#define VELDRIS_LIBRARY_DIRECT(Table, name) &::name,
 #define VELDRIS_LIBRARY_CALL(Table, name) \
   inline constexpr auto name = &Table##Call<decltype(&::name), &Table::name>::call;
+
+// In namespace veldris, outside any other.
+#define VELDRIS_OPTIONAL_LIBRARY(Table, accessor, LIST)         \
+  struct Table {                                                \
+    LIST(VELDRIS_LIBRARY_SLOT, Table)                           \
+  };                                                            \
+  const Table *accessor();                                      \
+  template <typename Slot, Slot Table::*member>                 \
+  using Table##Call = Forward<Table, accessor, Slot, member>;   \
+  LIST(VELDRIS_LIBRARY_CALL, Table)
 
 // The accessor's definition, in namespace veldris, in one of two ways:
 // bound from the shared object soname the first time it is asked for, or
@@ -78,7 +79,7 @@ struct Forward<Table, accessor, R (*)(P...), member> {
       bool ok;                                                                    \
     };                                                                            \
     static const Bound bound = [] {                                               \
-      static const char *const names[] = {LIST(VELDRIS_LIBRARY_NAME)};            \
+      static const char *const names[] = {LIST(VELDRIS_LIBRARY_NAME, Table)};     \
       constexpr int count = sizeof(names) / sizeof(names[0]);                     \
       static_assert(sizeof(Table) == count * sizeof(void *), "one name a slot"); \
       Bound b{};                                                                  \
@@ -91,6 +92,6 @@ struct Forward<Table, accessor, R (*)(P...), member> {
   }
 #define VELDRIS_LINK_LIBRARY(Table, accessor, LIST)            \
   const Table *accessor() {                                    \
-    static constexpr Table table = {LIST(VELDRIS_LIBRARY_DIRECT)}; \
+    static constexpr Table table = {LIST(VELDRIS_LIBRARY_DIRECT, Table)}; \
     return &table;                                             \
   }

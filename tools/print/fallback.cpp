@@ -15,14 +15,6 @@ namespace {
 const char *const kFamilies[] = {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono",
                                  "FreeMono", "DejaVu Sans"};
 
-// The character of a valid UTF-8 sequence (the reader gives only those).
-uint32_t decode(const unsigned char *at, size_t length) {
-  if (length == 1) return at[0];
-  uint32_t c = at[0] & (0x3F >> (length - 1));
-  for (size_t i = 1; i < length; ++i) c = c << 6 | (at[i] & 0x3F);
-  return c;
-}
-
 // The wide characters (East Asian Width W and F): the scripts and signs of
 // China, Japan and Korea, their fullwidth forms, and the emoji.
 bool wide(uint32_t c) {
@@ -49,10 +41,6 @@ bool wide(uint32_t c) {
 
 constexpr uint64_t kHighBits = 0x8080808080808080u;
 
-size_t sequence_length(unsigned char first) {
-  return first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
-}
-
 }  // namespace
 
 const char *Fallback::font() {
@@ -73,16 +61,10 @@ int Fallback::takes_char(uint32_t c) {
     if (known_.empty()) known_.assign(0x10000, 0);
     if (known_[c]) return known_[c] - 1;
   }
+  Cell cell{};
+  encode(cell, c);
   char text[5] = {};
-  if (c < 0x800) {
-    text[0] = static_cast<char>(0xC0 | c >> 6), text[1] = static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    text[0] = static_cast<char>(0xE0 | c >> 12);
-    text[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F)), text[2] = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    text[0] = static_cast<char>(0xF0 | c >> 18), text[1] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    text[2] = static_cast<char>(0x80 | (c >> 6 & 0x3F)), text[3] = static_cast<char>(0x80 | (c & 0x3F));
-  }
+  std::memcpy(text, cell.bytes, cell.length);
   int16_t error = ps_error;
   // Taken when the face lacks it and the fallback (or a font the search
   // finds) has it: a character neither has keeps the face's replacement.
@@ -118,7 +100,7 @@ bool Fallback::takes_any(const Line &line) {
         while (at < end && *at < 0x80) ++at;
         continue;
       }
-      size_t length = sequence_length(static_cast<unsigned char>(first));
+      size_t length = static_cast<size_t>(extra_bytes(first)) + 1;
       uint32_t c = length == 2 ? (first & 0x1F) << 6 | (at[1] & 0x3F) : decode(at, length);
       at += length;
       unsigned state = c < 0x10000 ? known[c] : 0;

@@ -10,8 +10,6 @@
 
 namespace print {
 
-namespace {
-
 void encode(Cell &cell, uint32_t code) {
   unsigned char *out = reinterpret_cast<unsigned char *>(cell.bytes);
   if (code < 0x80) {
@@ -35,10 +33,18 @@ void encode(Cell &cell, uint32_t code) {
   }
 }
 
-bool is_control(uint32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
-
-// The bytes that follow first in a UTF-8 sequence it begins.
 int extra_bytes(unsigned first) { return first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1; }
+
+uint32_t decode(const unsigned char *at, size_t length) {
+  if (length == 1) return at[0];
+  uint32_t c = at[0] & (0x3F >> (length - 1));
+  for (size_t i = 1; i < length; ++i) c = c << 6 | (at[i] & 0x3F);
+  return c;
+}
+
+namespace {
+
+bool is_control(uint32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
 
 // Whether code, read from a lead byte and extra more, is a scalar value
 // written in its shortest form.

@@ -47,6 +47,12 @@ struct Line {
   size_t columns() const { return simple ? (ascii ? length : characters) : cells.size(); }
 };
 
+// UTF-8: the bytes of code in cell; the bytes that follow first in a
+// sequence it begins (1 to 3); the character of a valid sequence.
+void encode(Cell &cell, uint32_t code);
+int extra_bytes(unsigned first);
+uint32_t decode(const unsigned char *at, size_t length);
+
 // The cells of a simple line (one a character), as the reader would have
 // decoded them.
 void cells_of(const Line &simple, Line &decoded);

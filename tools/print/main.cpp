@@ -265,6 +265,8 @@ int main(int argc, char **argv) {
   // of one language's definitions, for the next file of that language.
   LinesAhead::Spare spare;
   std::string title = files.size() == 1 && files[0] != "-" ? files[0] : "veldris-print";
+  // The font for the characters the standard fonts lack, for all files.
+  Fallback &fallback = fallback_for(faces_of(settings.font).regular);
   for (const std::string &path : files) {
     bool standard_input = path == "-";
     Job job;
@@ -303,12 +305,11 @@ int main(int argc, char **argv) {
     Reader reader(file, settings.tab_width, highlighter != nullptr);
     // Lines of characters the standard fonts have are known as the reader
     // reads them: only the others are looked at again for the fallback.
-    const uint8_t *flags = fallback_for(faces_of(settings.font).regular).flags();
-    reader.flag(flags);
+    reader.flag(fallback.flags());
     std::optional<LinesAhead> ahead;
     if (counted) ahead.emplace(reader, *highlighter, spare);
     Reader counting(counted ? counted : file, settings.tab_width, false);
-    counting.flag(flags);
+    counting.flag(fallback.flags());
     job.pages = lay_out(counting, settings, job, false);
     if (counted)
       std::fclose(counted);
@@ -331,7 +332,6 @@ int main(int argc, char **argv) {
       // The characters of the first file that the fallback font shows,
       // met while its pages were counted: their glyphs go in the
       // document's set-up once, not in a subset on every page.
-      Fallback &fallback = fallback_for(faces_of(settings.font).regular);
       if (!fallback.taken().empty() && fallback.font()) {
         select_font(fallback.font(), settings.size);
         ps_declare_text(fallback.taken().c_str());
