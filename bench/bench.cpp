@@ -78,6 +78,11 @@ const char *const kMixedLines[] = {
     "Příliš žluťoučký kůň — Ξεσκεπάζω την ψυχοφθόρα",
 };
 
+// W14's line: W2's with a Hebrew phrase, which Helvetica lacks and its
+// fallback font shows.
+const char kFallbackLine[] =
+    "The quick brown fox \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d jumps over the lazy dog";
+
 struct Workload {
   const char *name;
   const char *what;
@@ -194,6 +199,22 @@ void veldris_run(int w, long n, const char *path) {
           }
           ps_text(72, 720 - 12 * (i % 50), 'l', kText);
         }
+      }
+      break;
+    case 12:
+      // W2 with a phrase from DejaVu Sans, Helvetica's fallback.
+      if (const char *font = ps_font_load(kDejaVu, 0)) {
+        ps_font_fallback("Helvetica", font);
+        ps_font("Helvetica", 12, 0);
+        for (long i = 0; i < n; ++i) {
+          if (i > 0 && i % 50 == 0) {
+            ps_end_page();
+            ps_page_comment(nullptr);
+            ps_font("Helvetica", 12, 0);
+          }
+          ps_text(72, 720 - 12 * (i % 50), 'l', kFallbackLine);
+        }
+        ps_font_fallback("Helvetica", nullptr);
       }
       break;
     case 6:
@@ -931,11 +952,12 @@ int main(int argc, char **argv) {
       {"W11", "W5, its scripts declared before the first page", 200000 / scale},
       {"W12", "W10, its text declared before the first page", 100000 / scale},
       {"W13", "W5's texts of two scripts each, in one call (ps_text)", 200000 / scale},
+      {"W14", "W2's lines with a Hebrew phrase from Helvetica's fallback font", 100000 / scale},
   };
-  // W5, W7 and W9 to W13 are VELDRIS's own: the other writers cannot
+  // W5, W7 and W9 to W14 are VELDRIS's own: the other writers cannot
   // write the same document.  W8 has the plain emitter beside VELDRIS.  W6,
   // threads, is timed on its own (--threads, and after the table).
-  constexpr int kWorkloads = 12, kShared = 4;
+  constexpr int kWorkloads = 13, kShared = 4;
   auto plain = [&](int w) { return w < kShared || w == 6; };
   std::string dir_template = base + "/veldris-bench-XXXXXX";
   std::vector<char> dir(dir_template.begin(), dir_template.end());
@@ -954,7 +976,8 @@ int main(int argc, char **argv) {
   photo_path = std::string(dir.data()) + "/photo.jpg";
   bool photo = make_photo(photo_path);
   bool dejavu = ps_font_load(kDejaVu, 0) != nullptr;
-  if (!dejavu) std::printf("W10 and W12 are not run: no %s, or built without HarfBuzz\n", kDejaVu);
+  if (!dejavu)
+    std::printf("W10, W12 and W14 are not run: no %s, or built without HarfBuzz\n", kDejaVu);
 
   // Every digit as the plain formats give it, before anything is timed.
   std::vector<std::string> bytes_files;
@@ -995,10 +1018,10 @@ int main(int argc, char **argv) {
   for (int r = 0; r < rounds; ++r)
     for (int w = 0; w < kWorkloads; ++w)
       for (int c : contenders)
-        // W5, W7 and W9 to W13: VELDRIS's own rows and the floor; W8 the
+        // W5, W7 and W9 to W14: VELDRIS's own rows and the floor; W8 the
         // plain emitter too.
         if ((w < kShared || c <= 1 || c >= 5 || (w == 6 && c == 2)) && (w != 5 || photo) &&
-            ((w != 8 && w != 10) || dejavu))
+            ((w != 8 && w != 10 && w != 12) || dejavu))
           results[w][c].push_back(measure(w, c, workloads[w].count, path, bytes_files[w]));
 
   // The medians, as asked; and, since this kind of machine runs the same
@@ -1050,6 +1073,7 @@ int main(int argc, char **argv) {
                 per_line[10] / per_line[1],
                 static_cast<double>(read_all(bytes_files[10].c_str()).size()) /
                     static_cast<double>(read_all(bytes_files[8].c_str()).size()));
+    std::printf("W14 per line / W2 per line: %.2f\n", per_line[12] / per_line[1]);
   }
   report_cjk(1000 / scale, rounds, path);
   report_distinct(2000 / scale, rounds, path);

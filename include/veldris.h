@@ -884,14 +884,15 @@ VELDRIS_API long ps_replaced_chars(void);
 VELDRIS_API int ps_declare_text(const char *text);
 
 /* The width of text in font name at size, as the interpreter will show it
- * with the current settings (substitutes included), in the units of size.
+ * with the current settings (substitutes and fallback fonts included), in
+ * the units of size.
  * An unknown font or a NULL text: PS_ERR_ARGUMENT and -1. */
 VELDRIS_API double ps_text_width(const char *name, double size, const char *text);
 
 /* How many characters of text font name would show as the replacement
  * glyph with the current settings: those that neither the font, nor its
- * substitutes (a standard font's) or its fallbacks and the font search (a
- * loaded font's) have.  0 when it shows them all.  An unknown font or a
+ * substitutes (a standard font's), its fallbacks or the font search
+ * have.  0 when it shows them all.  An unknown font or a
  * NULL text: PS_ERR_ARGUMENT and -1.  Nothing is written; the search may
  * load the fonts it finds, as a text would. */
 VELDRIS_API long ps_missing_chars(const char *name, const char *text);
@@ -955,7 +956,19 @@ VELDRIS_API const char *ps_font_find(const char *family, const char *style);
  * reads back as the characters it stands for, a ligature as several.  A
  * character the font lacks is shown in the first of its fallback fonts
  * that has it, else, with the search on, in a font that fontconfig finds;
- * else it is the font's replacement glyph, counted by ps_replaced_chars. */
+ * else it is the font's replacement glyph, counted by ps_replaced_chars.
+ *
+ * A standard font takes fallbacks and the search too, for the characters
+ * it has no glyph or substitute for.  Its own characters stay in it, as
+ * they are written without fallbacks; the others are shown in pieces of
+ * the loaded fonts that have them, one after the other in one line, and
+ * the blanks, digits and punctuation between two characters of one such
+ * font go with them, so that a right-to-left phrase is set as a whole.
+ * The text is placed as a whole: centred, right-aligned, squeezed and
+ * turned by the width of all its pieces, which ps_text_width gives.  A
+ * paragraph with such pieces is set on the host, line by line, as one in a
+ * loaded font is.  The line printer (ps_lp_print) keeps to the standard
+ * font's glyphs, the width of its columns. */
 
 /* 1 (the start): texts in loaded fonts are shaped.  0: each character is
  * its glyph at the glyph's own advance, in the order of the text, and a
@@ -964,12 +977,14 @@ VELDRIS_API const char *ps_font_find(const char *family, const char *style);
 VELDRIS_API void ps_set_shaping(int flag);
 
 /* Adds the loaded font fallback to the fonts that show, in the order
- * added, the characters the loaded font name lacks (at most 8); a NULL
- * fallback empties the list.  Returns 1, or 0 with PS_ERR_ARGUMENT when
- * either is not a loaded font, they are the same, or the list is full. */
+ * added, the characters that font name, loaded or standard, lacks (at most
+ * 8 for each font); a NULL fallback empties the list.  Returns 1, or 0
+ * with PS_ERR_ARGUMENT when name is neither, fallback is not a loaded
+ * font, they are the same, or the list is full; 0 without a code when no
+ * memory was left for the standard fonts' lists. */
 VELDRIS_API int ps_font_fallback(const char *name, const char *fallback);
 
-/* 1: a character that a loaded font and its fallbacks lack is shown in the
+/* 1: a character that a font and its fallbacks lack is shown in the
  * installed TrueType font that fontconfig prefers for it, loaded the first
  * time.  0 (the start): it is not searched for.  Returns 1, or 0 with
  * PS_ERR_FONT_UNAVAILABLE when built without fontconfig or when it (or

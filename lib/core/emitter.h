@@ -19,6 +19,14 @@ int emit_token(const char *text, std::size_t length, char separator);
 int emit(const Buffer &token);
 int emit_line(const Buffer &line);
 int emit_verbatim(const Buffer &lines);
+// A line built as a piece of a longer one: appended to into when given (1,
+// or 0 when the line or into ran out of memory), else written by emit_line.
+inline int emit_line_into(const Buffer &line, Buffer *into) {
+  if (!into) return emit_line(line);
+  if (!line.ok()) return 0;
+  into->append(line.data(), line.size());
+  return into->ok() ? 1 : 0;
+}
 // The line of text[0..length), folded, through the emitter (text may lie in
 // the output block's free room: it is copied first).
 int emit_folded(const char *text, std::size_t length);

@@ -165,7 +165,7 @@ void define_space(const Buffer &name, const Buffer &definition) {
 // A text of one font at its glyphs' own advances: the font's text
 // procedures and operators show it as they show a standard font's.
 int write_plain(const ShapedText &shaped, Instances &instances, const uint32_t *codes,
-                const Placement &how) {
+                const Placement &how, Buffer *into) {
   bool each = glyphwise(instances, 0) && !how.charpath;
   if (each && !define_glyphwise()) return 0;
   Line line;
@@ -188,19 +188,14 @@ int write_plain(const ShapedText &shaped, Instances &instances, const uint32_t *
   }
   // The text procedures fail, if they do, inside their gsave.
   line->append(how.op ? kGuardEnd : kGuardEndSaved).append(" setfont");
-  return emit_line(*line);
+  return emit_line_into(*line, into);
 }
 
-// The room put_line_start asks for: its words and four numbers.
+}  // namespace
+
 std::size_t line_start_room() { return 40 + 4 * (number_room() + 1); }
 
-// The start of a shaped text's line, at at, and its end returned: the
-// point the text is placed at, its turn, its squeeze and its alignment, or
-// for a text shown at the current point the font and matrix to return to.
-// Nullptr, with PS_ERR_ARGUMENT, when the text's width, which the squeeze
-// and the alignment take, is beyond the interpreter's reals (a size so
-// large).
-char *put_line_start(char *at, const ShapedText &shaped, const Placement &how) {
+char *put_line_start(char *at, double width_in_ems, const Placement &how) {
   auto put = [&at](const char *text, std::size_t length) {
     std::memcpy(at, text, length);
     at += length;
@@ -217,7 +212,7 @@ char *put_line_start(char *at, const ShapedText &shaped, const Placement &how) {
     put("rot ", 4);
   }
   // The width along x, as the text procedures measure it.
-  auto width = [&] { return current_font_matrix()[0] * shaped.width(); };
+  auto width = [&] { return current_font_matrix()[0] * width_in_ems; };
   bool fit = how.form[0] && how.form[std::strlen(how.form) - 1] == 'f';
   if ((fit || how.align != 'l') && !writable(width())) {
     ps_error = PS_ERR_ARGUMENT;
@@ -237,6 +232,8 @@ char *put_line_start(char *at, const ShapedText &shaped, const Placement &how) {
   return at;
 }
 
+namespace {
+
 // A shaped text: each glyph where shaping put it.  The text is set in the
 // font's own space, the font matrix made part of the coordinate system and
 // the instances selected at a size of 1, so that the places are the
@@ -246,7 +243,7 @@ char *put_line_start(char *at, const ShapedText &shaped, const Placement &how) {
 // that the roundings do not add up along it.  With keep, the line's rest
 // and the space it sets are kept there for the text's next line.
 int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t *codes,
-                 const Placement &how, WrittenLine *keep) {
+                 const Placement &how, WrittenLine *keep, Buffer *into = nullptr) {
   constexpr int kDecimals = 5;
   constexpr double kScale = 1e5;
   auto round = [](double v) { return v == 0 ? v : std::round(v * kScale) / kScale; };
@@ -256,7 +253,7 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
   };
   Line line;
   if (char *at = line->room(line_start_room())) {
-    char *end = put_line_start(at, shaped, how);
+    char *end = put_line_start(at, shaped.width(), how);
     if (!end) return 0;
     line->commit(static_cast<std::size_t>(end - at));
   }
@@ -391,7 +388,7 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
     keep->space.append(space->c_str());
     keep->space_definition.append(space_definition->c_str());
   }
-  return emit_line(*line);
+  return emit_line_into(*line, into);
 }
 
 // A text shown again (a listing's repeated line, a table's heads, a
@@ -458,7 +455,7 @@ bool written_again(WrittenLine &w, const ShapedText &shaped, const Placement &ho
 VELDRIS_INLINE int write_again(const ShapedText &shaped, const Placement &how,
                                const WrittenLine &w) {
   return write_folded_line(line_start_room() + w.rest.size(), [&](char *at) -> char * {
-    char *end = put_line_start(at, shaped, how);
+    char *end = put_line_start(at, shaped.width(), how);
     if (!end) return nullptr;
     std::memcpy(end, w.rest.data(), w.rest.size());
     return end + w.rest.size();
@@ -606,8 +603,25 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
     instances.fonts[instances.count++] = &font;
     instances.start[1] = instances.names->size();
   }
-  int written = shaped.plain() ? write_plain(shaped, instances, codes.data, how)
+  int written = shaped.plain() ? write_plain(shaped, instances, codes.data, how, nullptr)
                                : write_shaped(shaped, instances, codes.data, how, nullptr);
+  if (written) count_replaced(shaped.replaced());
+  return written;
+}
+
+int put_shaped_piece(const ShapedText &shaped, const Placement &how, Buffer &into) {
+  if (!shaped.set() || !shaped.ok()) return 0;
+  if (!current_matrix_usable()) {
+    ps_error = PS_ERR_ARGUMENT;
+    return 0;
+  }
+  Room<uint32_t> codes(shaped.size());
+  Instances instances;
+  if (!codes.data || !choose_instances(shaped, instances, codes.data) || !instances.names->ok())
+    return 0;
+  if (!instances.count) return 1;
+  int written = shaped.plain() ? write_plain(shaped, instances, codes.data, how, &into)
+                               : write_shaped(shaped, instances, codes.data, how, nullptr, &into);
   if (written) count_replaced(shaped.replaced());
   return written;
 }

@@ -49,6 +49,21 @@ int declare_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size
 class ShapedText;
 int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const Placement &how);
 
+// The line of a shaped text shown at the current point (how.op) appended
+// to into, as a piece of a longer line, and not written; the definitions
+// it needs are written first.  Returns 0 when it could not be built.
+int put_shaped_piece(const ShapedText &shaped, const Placement &how, Buffer &into);
+
+// The start of the line of a text width_in_ems wide (in units of the font's
+// size), at at, and its end returned: for a placed text "gs x y m", its
+// turn, its squeeze and its alignment as the text procedures would do them,
+// the line to end with "gr"; for a text shown at the current point, the
+// font and matrix to return to.  Nullptr, with PS_ERR_ARGUMENT, when the
+// width, which the squeeze and the alignment take, is beyond the
+// interpreter's reals (a size so large).  It asks for line_start_room().
+char *put_line_start(char *at, double width_in_ems, const Placement &how);
+std::size_t line_start_room();
+
 // The codes of count glyphs of an instance as a string literal,
 // "<0102...> ", each of digits hexadecimal digits as the instance's writer
 // (fonts::put_glyph_codes) gives them.

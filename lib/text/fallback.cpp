@@ -1,5 +1,5 @@
-// Fallback fonts: named by the program for a loaded font, or found by
-// fontconfig for a character that none of them has.
+// Fallback fonts: named by the program for a loaded or a standard font, or
+// found by fontconfig for a character that none of them has.
 #include "text/fallback.h"
 
 #include <cstring>
@@ -42,6 +42,46 @@ Found *thread_found() {
     if (holder.found) std::memset(holder.found, 0, sizeof(Found));
   }
   return holder.found;
+}
+
+// The fallbacks the program named for the standard fonts, on the heap
+// from the first, reached without a guard: the text calls ask for them.
+struct Standard {
+  static constexpr int kMost = fonts::EmbeddedFont::kMostFallbacks;
+  fonts::EmbeddedFont *fonts[fonts::kFontCount][kMost];
+  int count[fonts::kFontCount];
+};
+
+VELDRIS_THREAD_LOCAL Standard *standard = nullptr;
+
+struct StandardHolder {
+  ~StandardHolder() {
+    mem_free(standard);
+    standard = nullptr;
+  }
+};
+
+thread_local StandardHolder standard_holder;
+
+// The record of the thread's standard fallbacks, or nullptr when no memory
+// is left for it.
+Standard *thread_standard() {
+  if (!standard) {
+    (void)&standard_holder;  // armed: gives the record back at the thread's end
+    standard = static_cast<Standard *>(mem_alloc(sizeof(Standard)));
+    if (standard) std::memset(standard, 0, sizeof(Standard));
+  }
+  return standard;
+}
+
+// Adds fallback to a list of count fonts (at most Standard::kMost); false
+// when the list is full.
+bool add_fallback(fonts::EmbeddedFont **list, int &count, fonts::EmbeddedFont *fallback) {
+  for (int i = 0; i < count; ++i)
+    if (list[i] == fallback) return true;
+  if (count == Standard::kMost) return false;
+  list[count++] = fallback;
+  return true;
 }
 
 #ifdef VELDRIS_HAVE_FONTCONFIG
@@ -107,6 +147,19 @@ fonts::EmbeddedFont *searched_font(uint32_t c) {
   return font;
 }
 
+bool has_fallbacks(const fonts::FontRecord *font) {
+  return font && (searching || (standard && standard->count[font - fonts::kFonts]));
+}
+
+fonts::EmbeddedFont *standard_fallback(const fonts::FontRecord *font, uint32_t c) {
+  if (standard && font) {
+    std::ptrdiff_t k = font - fonts::kFonts;
+    for (int i = 0; i < standard->count[k]; ++i)
+      if (fonts::embedded_glyph(*standard->fonts[k][i], c)) return standard->fonts[k][i];
+  }
+  return searched_font(c);
+}
+
 }  // namespace veldris
 
 using namespace veldris;
@@ -115,27 +168,32 @@ extern "C" {
 
 int ps_font_fallback(const char *name, const char *fallback) {
   shaping_changed();
-  fonts::EmbeddedFont *font = fonts::find_embedded(name);
-  if (!font) {
+  fonts::EmbeddedFont *font = name ? fonts::find_embedded(name) : nullptr;
+  const fonts::FontRecord *record = font || !name ? nullptr : fonts::find_font(name);
+  fonts::EmbeddedFont *other = fallback ? fonts::find_embedded(fallback) : nullptr;
+  if ((!font && !record) || (fallback && (!other || other == font))) {
     ps_error = PS_ERR_ARGUMENT;
     return 0;
   }
-  if (!fallback) {
-    font->fallback_count = 0;
-    ps_error = PS_OK;
-    return 1;
-  }
-  fonts::EmbeddedFont *other = fonts::find_embedded(fallback);
-  if (!other || other == font || font->fallback_count == fonts::EmbeddedFont::kMostFallbacks) {
-    ps_error = PS_ERR_ARGUMENT;
-    return 0;
-  }
-  for (int i = 0; i < font->fallback_count; ++i)
-    if (font->fallbacks[i] == other) {
+  fonts::EmbeddedFont **list = font ? font->fallbacks : nullptr;
+  int *count = font ? &font->fallback_count : nullptr;
+  if (record) {
+    // A standard font's list, made at its first fallback.
+    if (!fallback && !standard) {
       ps_error = PS_OK;
       return 1;
     }
-  font->fallbacks[font->fallback_count++] = other;
+    Standard *s = thread_standard();
+    if (!s) return 0;
+    list = s->fonts[record - fonts::kFonts];
+    count = &s->count[record - fonts::kFonts];
+  }
+  if (!fallback) {
+    *count = 0;
+  } else if (!add_fallback(list, *count, other)) {
+    ps_error = PS_ERR_ARGUMENT;
+    return 0;
+  }
   ps_error = PS_OK;
   return 1;
 }

@@ -7,7 +7,9 @@
 #include "core/number_format.h"
 #include "core/run.h"
 #include "fonts/embedded.h"
-#include "text/embedded_paragraph.h"
+#include "text/fallback.h"
+#include "text/host_paragraph.h"
+#include "text/mixed_text.h"
 #include "text/fonts.h"
 #include "text/text_line.h"
 
@@ -39,9 +41,16 @@ void ps_paragraph(const char *name, double size, double height, double x, double
       return;
     }
   // A text beyond ASCII is set in the instance of the font that shows all
-  // of its words, and the font itself is selected again after it.
+  // of its words, and the font itself is selected again after it; one with
+  // pieces in loaded fonts, on the host.
   TextFont font{name, fonts::find_font(name)};
   bool mapped = maps_text(text, std::strlen(text)), select = false;
+  if (mapped && has_fallbacks(font.record) &&
+      MixedText(font.record, text, std::strlen(text)).mixed()) {
+    ps_font(name, size, height);
+    write_mixed_paragraph(font.record, x, y, leading, right, alignment, text);
+    return;
+  }
   if (mapped) {
     GlyphList glyphs(font.record, text, std::strlen(text));
     choose_pages(font, glyphs);

@@ -15,6 +15,7 @@
 #include "core/run.h"
 #include "text/embedded_text.h"
 #include "text/fonts.h"
+#include "text/mixed_text.h"
 #include "text/text_line.h"
 
 using namespace veldris;
@@ -62,9 +63,11 @@ int place_mapped(int align, const char (&form)[N], const double *angle, const ch
     line.push(static_cast<char>(align)).append(form, N - 1);
     if (glyphwise) line.append(" Ueach");
   };
+  const Placement how{nullptr, false, align, form, angle, numbers.begin(), numbers.size()};
   if (fonts::EmbeddedFont *font = current_embedded_font())
-    return write_embedded_text(*font, text, length,
-                               {nullptr, false, align, form, angle, numbers.begin(), numbers.size()});
+    return write_embedded_text(*font, text, length, how);
+  int written;
+  if (write_mixed_text(text, length, how, written)) return written;
   return write_text_line(text, length, before, after);
 }
 

@@ -4,6 +4,7 @@
 #include "core/literal.h"
 #include "core/run.h"
 #include "text/embedded_text.h"
+#include "text/mixed_text.h"
 #include "text/text_line.h"
 
 using namespace veldris;
@@ -15,6 +16,10 @@ int ps_show(const char *text) {
   std::size_t length = std::strlen(text);
   if (fonts::EmbeddedFont *font = current_embedded_font())
     return write_embedded_text(*font, text, length, {" show", false, 0, "", nullptr, nullptr, 0});
+  int written;
+  if (maps_text(text, length) &&
+      write_mixed_text(text, length, {" show", false, 0, "", nullptr, nullptr, 0}, written))
+    return written;
   if (maps_text(text, length))
     return write_text_line(text, length, [](Buffer &) {},
                            [](Buffer &line, bool glyphwise) {
@@ -32,6 +37,9 @@ int ps_charpath(const char *text, int flag) {
   std::size_t length = std::strlen(text);
   if (fonts::EmbeddedFont *font = current_embedded_font())
     return write_embedded_text(*font, text, length, {op, true, 0, "", nullptr, nullptr, 0});
+  int written;
+  if (maps_text(text, length) && write_mixed_text(text, length, {op, true, 0, "", nullptr, nullptr, 0}, written))
+    return written;
   if (maps_text(text, length))
     // An outline is no text for a reader: the composite's own charpath.
     return write_text_line(text, length, [](Buffer &) {},
@@ -55,6 +63,12 @@ int ps_declare_text(const char *text) {
   // A definition the output refused fails the call, as a text's would.
   int16_t before = ps_error;
   ps_error = PS_OK;
+  int declared;
+  if (!loaded && declare_mixed_text(text, length, declared)) {
+    if (!declared || ps_error != PS_OK) return 0;
+    ps_error = before;
+    return 1;
+  }
   if (!(loaded ? declare_embedded_text(*loaded, text, length) : define_for_text(text, length)) ||
       ps_error != PS_OK)
     return 0;

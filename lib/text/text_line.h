@@ -26,8 +26,10 @@ inline bool maps_text(const char *text, std::size_t length) {
 // true the instance is composite: after shows it with Ush or Ueach (see
 // runs.h).  The definitions it needs come first.  Returns what writing the
 // line returned; nothing is written when the line could not be built.
+// With into, the line is a piece of a longer one, appended there.
 template <class Before, class After>
-int write_text_line(const char *text, std::size_t length, Before before, After after) {
+int write_text_line(const char *text, std::size_t length, Before before, After after,
+                    Buffer *into = nullptr) {
   TextFont font = current_text_font();
   Line literal;
   if (put_single_page_text(*literal, font, text, length)) {
@@ -42,7 +44,7 @@ int write_text_line(const char *text, std::size_t length, Before before, After a
     line->append(literal->data(), literal->size());
     after(*line, false);
     line->append(" setfont");
-    return emit_line(*line);
+    return emit_line_into(*line, into);
   }
   GlyphList glyphs(font.record, text, length);
   choose_pages(font, glyphs);
@@ -57,7 +59,7 @@ int write_text_line(const char *text, std::size_t length, Before before, After a
   put_text_literal(*line, font, glyphs);
   after(*line, shows_glyphwise(font));
   if (select) line->append(" setfont");
-  return emit_line(*line);
+  return emit_line_into(*line, into);
 }
 
 // Writes the definitions that the text would need in the current font, and

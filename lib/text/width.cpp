@@ -5,7 +5,9 @@
 
 #include "fonts/embedded.h"
 #include "text/embedded_text.h"
+#include "text/fallback.h"
 #include "text/glyph_map.h"
+#include "text/mixed_text.h"
 #include "text/shaping.h"
 #include "text/text_line.h"
 #include "veldris.h"
@@ -49,6 +51,13 @@ double ps_text_width(const char *name, double size, const char *text) {
   }
   std::size_t length = std::strlen(text);
   long total = 0;
+  if (maps_text(text, length) && has_fallbacks(font)) {
+    MixedText mixed(font, text, length);
+    if (mixed.mixed()) {
+      ps_error = PS_OK;
+      return mixed.width() * size;
+    }
+  }
   if (maps_text(text, length)) {
     for_each_char(text, length, [&](uint32_t c) {
       Glyph glyph;
@@ -73,6 +82,13 @@ long ps_missing_chars(const char *name, const char *text) {
   }
   std::size_t length = std::strlen(text);
   missing = 0;
+  if (maps_text(text, length) && has_fallbacks(font)) {
+    MixedText mixed(font, text, length);
+    if (mixed.mixed()) {
+      ps_error = PS_OK;
+      return mixed.missing();
+    }
+  }
   // A font's own codes are shown as they stand.
   if (maps_text(text, length))
     for_each_char(text, length, [&](uint32_t c) {

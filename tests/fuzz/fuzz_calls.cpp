@@ -263,7 +263,7 @@ void run(Input &in) {
       break;
     }
     // Shaped texts in a loaded font, with a fallback or none, shaped or
-    // glyph by glyph.  Fonts are the thread's: each loads its own.
+    // glyph by glyph, and in a standard font with those fallbacks.  Fonts are the thread's: each loads its own.
     case 73: {
       thread_local const char *loaded =
           ps_font_load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0);
@@ -280,6 +280,14 @@ void run(Input &in) {
       ps_charpath(in.maybe(t1), in.byte() % 2);
       ps_text_width(loaded, in.number(), in.maybe(t1));
       ps_paragraph(loaded, in.number(), in.number(), in.number(), in.number(), in.number(),
+                   in.number(), in.small(), in.maybe(t1));
+      // The same text in a standard font that falls back to them.
+      ps_font_fallback("Times-Roman", in.byte() % 2 ? loaded : nullptr);
+      if (devanagari && in.byte() % 2) ps_font_fallback("Times-Roman", devanagari);
+      ps_font("Times-Roman", in.number(), in.number());
+      ps_text_rotfit(in.number(), in.number(), in.small(), in.number(), in.number(), in.maybe(t1));
+      ps_show(in.maybe(t1));
+      ps_paragraph("Times-Roman", in.number(), in.number(), in.number(), in.number(), in.number(),
                    in.number(), in.small(), in.maybe(t1));
       ps_set_shaping(1);
       break;

@@ -18,6 +18,7 @@
 #include "literals.h"
 #include "process.h"
 #include "read_back.h"
+#include "refused_allocations.h"
 #include "veldris.h"
 
 namespace {
@@ -469,4 +470,146 @@ TEST(ShapingRender, ParagraphsInALoadedFont) {
       EXPECT_EQ(squeezed(through_pdf(dir, path)), squeezed(text));
     }
   }
+}
+
+// "Barev", which DejaVu Sans has and the standard fonts lack.
+#define ARMENIAN "\xd4\xb2\xd5\xa1\xd6\x80\xd5\xa5\xd6\x82"
+
+// A standard font's fallbacks show the characters it lacks; its own stay
+// in it, as they are written without fallbacks, and each text call places
+// the whole as it places a text of the standard font alone.
+TEST(ShapingRender, StandardFontsFallBackToLoadedFonts) {
+  NEED_DEJAVU();
+  const char *sans = ps_font_load(kDejaVu, 0);
+  EXPECT_EQ(ps_font_fallback("Helvetica", "Courier"), 0);
+  EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
+  EXPECT_EQ(ps_font_fallback("NoSuchFont", sans), 0);
+  EXPECT_EQ(ps_font_fallback(nullptr, sans), 0);
+  ASSERT_EQ(ps_font_fallback("Helvetica", nullptr), 1);
+
+  // Armenian in DejaVu Sans, the rest Helvetica's.
+  const std::string text = "Hello " ARMENIAN " 2 " ARMENIAN "!";
+  const std::string own = "Gr\xc3\xbc\xc3\x9f" "e, \xce\x95\xce\xbb\xce\xbb\xce\xac\xce\xb4\xce\xb1";
+  struct Call {
+    const char *name;
+    void (*write)(const char *);
+    int align;  // where txtwrite must find the text: 'l' from 300, 'r' to it, 'c' around it
+  };
+  const Call calls[] = {
+      {"left", [](const char *t) { ps_text(300, 700, 'l', t); }, 'l'},
+      {"centred", [](const char *t) { ps_text(300, 700, 'c', t); }, 'c'},
+      {"right", [](const char *t) { ps_text(300, 700, 'r', t); }, 'r'},
+      {"squeezed", [](const char *t) { ps_text_fit(300, 700, 'r', 60, t); }, 0},
+      {"turned", [](const char *t) { ps_text_rot(300, 700, 'l', 30, t); }, 0},
+      {"shown", [](const char *t) { ps_moveto(300, 700), ps_show(t), ps_show(" end"); }, 0},
+      {"outline", [](const char *t) { ps_moveto(300, 700), ps_charpath(t, 0), ps_stroke(); }, 0},
+  };
+  test::TempDir dir;
+  auto document = [&](const Call &call, const std::string &t, long *replaced) {
+    return test::whole_document(1, [&] {
+      ps_page_comment(nullptr);
+      ps_font("Helvetica", 14, 0);
+      call.write(t.c_str());
+      if (replaced) *replaced = ps_replaced_chars();
+    });
+  };
+  for (const Call &call : calls) {
+    long replaced = -1;
+    std::string before = document(call, text, &replaced), own_before = document(call, own, nullptr);
+    EXPECT_EQ(replaced, 10) << call.name;
+    ASSERT_EQ(ps_font_fallback("Helvetica", sans), 1);
+    std::string with = document(call, text, &replaced);
+    EXPECT_EQ(replaced, 0) << call.name;
+    EXPECT_EQ(document(call, own, nullptr), own_before) << call.name;
+    double width = ps_text_width("Helvetica", 14, text.c_str());
+    ps_font_fallback("Helvetica", nullptr);
+    EXPECT_EQ(document(call, text, nullptr), before) << call.name;
+
+    std::string path = saved(dir, "mixed.ps", with);
+    ASSERT_EQ(test::render_errors(path), "") << call.name;
+    // pdftotext takes a turned line apart, a standard font's alone too.
+    if (std::string(call.name) == "outline" || std::string(call.name) == "turned") continue;
+    std::string back = squeezed(through_pdf(dir, path));
+    EXPECT_EQ(back, squeezed(text + (call.name == std::string("shown") ? " end" : ""))) << call.name;
+    if (!call.align) continue;
+    std::vector<test::TextRun> runs = test::text_runs(path);
+    ASSERT_FALSE(runs.empty());
+    double left = runs.front().x0, right = runs.front().x1;
+    for (const test::TextRun &run : runs) left = std::fmin(left, run.x0), right = std::fmax(right, run.x1);
+    double start = call.align == 'l' ? 300 : call.align == 'c' ? 300 - width / 2 : 300 - width;
+    EXPECT_NEAR(left, start, 1) << call.name;
+    EXPECT_NEAR(right, start + width, 1) << call.name;
+  }
+  // Measured as the pieces show: Helvetica's own advances and the shaped
+  // Armenian, digit and blanks with it.
+  ASSERT_EQ(ps_font_fallback("Helvetica", sans), 1);
+  const std::string middle = text.substr(6, text.size() - 7);
+  EXPECT_NEAR(ps_text_width("Helvetica", 10, text.c_str()),
+              ps_text_width("Helvetica", 10, "Hello !") + ps_text_width(sans, 10, middle.c_str()), 1e-9);
+  EXPECT_EQ(ps_missing_chars("Helvetica", text.c_str()), 0);
+  EXPECT_EQ(ps_missing_chars("Helvetica", "\xe6\x9d\xb1"), ps_missing_chars(sans, "\xe6\x9d\xb1"));
+  EXPECT_EQ(ps_missing_chars("Times-Roman", text.c_str()), 10);  // a list of its own
+
+  // A Hebrew phrase, its blanks and digit with it, is set right to left
+  // as a whole: the reader sees its words swapped.
+  const char *hebrew = "Shalom \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d 2 \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d!";
+  std::string path = saved(dir, "hebrew.ps", document(calls[0], hebrew, nullptr));
+  ASSERT_EQ(test::render_errors(path), "");
+  std::vector<std::string> seen = read_back(path);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], "Shalom\xd7\x9d\xd7\x9c\xd7\x95\xd7\xa2" "2\xd7\x9d\xd7\x95\xd7\x9c\xd7\xa9!");
+  ps_font_fallback("Helvetica", nullptr);
+  EXPECT_EQ(ps_missing_chars("Helvetica", text.c_str()), 10);
+}
+
+// A paragraph with pieces in a loaded font is set on the host: justified
+// lines end flush at the right edge; pages declared and shown alone print
+// alone; refused allocations leave nothing half written.
+TEST(ShapingRender, StandardFontsFallbacksInParagraphsAndPages) {
+  NEED_DEJAVU();
+  const char *sans = ps_font_load(kDejaVu, 0);
+  ASSERT_EQ(ps_font_fallback("Times-Roman", sans), 1);
+  const char *text =
+      "The sign over the door reads \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d "
+      "and the one by the stairs \xce\x93\xce\xb5\xce\xb9\xce\xb1 \xe2\x86\x92 \xe2\x8a\x95 "
+      ARMENIAN ", for visitors who come in every morning before the office opens.";
+  test::TempDir dir;
+  for (int alignment : {'j', 'r'}) {
+    std::string document = test::whole_document(1, [&] {
+      ps_page_comment(nullptr);
+      ps_paragraph("Times-Roman", 12, 12, 72, 700, 14, 250, alignment, text);
+    });
+    std::string path = saved(dir, "paragraph.ps", document);
+    ASSERT_EQ(test::render_errors(path), "");
+    auto lines = char_boxes(path);
+    ASSERT_GE(lines.size(), 3u);
+    int n = 0;
+    for (auto &line : lines) {
+      bool last = ++n == static_cast<int>(lines.size());
+      EXPECT_NEAR(line.first, 792 - 700 + 14 * n, 0.01);
+      if (alignment == 'j') EXPECT_NEAR(line.second.front().first, 72, 0.5);
+      if (last && alignment == 'j') EXPECT_LT(line.second.back().second, 249);
+      else EXPECT_NEAR(line.second.back().second, 250, 0.5) << "line " << n;
+    }
+    EXPECT_EQ(squeezed(through_pdf(dir, path)), squeezed(text));
+  }
+  // Three pages, the first declared before them: each prints alone.
+  const char *pages[] = {"Page \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d one", "Page " ARMENIAN " two",
+                         "Page \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d " ARMENIAN " three"};
+  auto three = [&] {
+    return test::whole_document(1, [&] {
+      ps_font("Times-Roman", 12, 0);
+      ps_declare_text(pages[0]);
+      for (const char *page : pages) {
+        if (page != pages[0]) ps_end_page();
+        ps_page_comment(nullptr);
+        ps_font("Times-Roman", 12, 0);
+        ps_text(72, 700, 'l', page);
+      }
+    });
+  };
+  std::string path = saved(dir, "pages.ps", three());
+  test::expect_three_pages_print_alone(path, dir);
+  test::expect_prints_with_each_allocation_refused(three);
+  ps_font_fallback("Times-Roman", nullptr);
 }

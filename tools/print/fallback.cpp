@@ -68,8 +68,13 @@ int Fallback::takes_char(uint32_t c) {
   int16_t error = ps_error;
   // Taken when the face lacks it and the fallback (or a font the search
   // finds) has it: a character neither has keeps the face's replacement.
-  bool taken = ps_missing_chars(face_.c_str(), text) > 0 && font() &&
-               ps_missing_chars(font_, text) == 0;
+  // The face is asked without the search, which would find the character
+  // for it too.
+  bool searching = tried_ && font_;
+  if (searching) ps_set_font_search(0);
+  bool lacks = ps_missing_chars(face_.c_str(), text) > 0;
+  if (searching) ps_set_font_search(1);
+  bool taken = lacks && font() && ps_missing_chars(font_, text) == 0;
   ps_error = error;
   if (taken) taken_ += text;
   int columns = !taken ? 0 : wide(c) ? 2 : 1;
