@@ -750,6 +750,15 @@ VELDRIS_API void ps_lp_set_leading(double leading);
  * font, written before its first line. */
 VELDRIS_API void ps_lp_print(int align, const char *text);
 
+/* The columns text takes in a line printed in a monospaced font: one a
+ * character, two for the wide characters of the East Asian scripts (East
+ * Asian Width W and F: ideographs, kana, Hangul, fullwidth forms, most
+ * emoji), none for those that show nothing (controls, zero-width
+ * characters); with ps_set_text_bytes(1), one a byte.  A character that a
+ * fallback font shows in a line of ps_lp_print takes its columns there.
+ * A NULL text: PS_ERR_ARGUMENT and -1. */
+VELDRIS_API long ps_text_columns(const char *text);
+
 /* Compact lines, for long listings: with on nonzero, a line printed 'l'
  * one leading below the line before, at the same x, is written "(text) n",
  * and the first of such a run "(text) x y step N", with whole numbers
@@ -967,8 +976,10 @@ VELDRIS_API const char *ps_font_find(const char *family, const char *style);
  * The text is placed as a whole: centred, right-aligned, squeezed and
  * turned by the width of all its pieces, which ps_text_width gives.  A
  * paragraph with such pieces is set on the host, line by line, as one in a
- * loaded font is.  The line printer (ps_lp_print) keeps to the standard
- * font's glyphs, the width of its columns. */
+ * loaded font is.  In the line printer (ps_lp_print) with a monospaced
+ * standard font, each loaded font's piece takes the columns of its
+ * characters (ps_text_columns), squeezed into them when it is wider, so
+ * that what follows it keeps its column. */
 
 /* 1 (the start): texts in loaded fonts are shaped.  0: each character is
  * its glyph at the glyph's own advance, in the order of the text, and a

@@ -14,6 +14,8 @@
 #include "geometry/orientation.h"
 #include "text/embedded_text.h"
 #include "text/fonts.h"
+#include "text/mixed_text.h"
+#include "text/placement.h"
 #include "text/text_line.h"
 
 using namespace veldris;
@@ -140,9 +142,11 @@ bool print_compact(double x, double y, double step, const char *text) {
   if (char *at = line_in_block(literal_room(length) + 3 * (number_room() + 1) + 3)) {
     // ASCII, the usual text, goes straight into the output block; the
     // literal tells whether the text goes beyond ASCII, which is then
-    // written the other way.
+    // written the other way, and a text with pieces in fallback fonts as
+    // any text.
     bool beyond = false;
     char *end = put_literal(at, text, length, &beyond);
+    if (beyond && !ps_state.text_bytes && shows_in_fallbacks(text, length)) return false;
     if (beyond && !ps_state.text_bytes) {
       written = write_text_line(text, length, nothing, after);
     } else {
@@ -156,6 +160,7 @@ bool print_compact(double x, double y, double step, const char *text) {
       written = stored_text_line(end);
     }
   } else if (maps_text(text, length)) {
+    if (shows_in_fallbacks(text, length)) return false;
     written = write_text_line(text, length, nothing, after);
   } else {
     Line line;
@@ -192,6 +197,8 @@ VELDRIS_INLINE bool print_following(const char *text, double step) {
   bool beyond = false;
   char *end = put_literal(at, text, length, &beyond);
   int written;
+  // A text with pieces in fallback fonts goes the general way.
+  if (beyond && !ps_state.text_bytes && shows_in_fallbacks(text, length)) return false;
   if (beyond && !ps_state.text_bytes) {
     // The literal is left uncommitted: the text goes in the instance of the
     // font that shows it.
@@ -219,7 +226,7 @@ VELDRIS_NOINLINE void print_compact_listing_line(int align, const char *text) {
   bool compact_line = align == 'l' && ps_state.loop_depth == 0;
   if (!compact_line || !print_compact(lp.x, lp.y, step, text)) {
     compact.known = false;
-    ps_text(lp.x, lp.y, align, text);
+    place_listing_text(lp.x, lp.y, align, text);
   }
   ps_lp_set_position(lp.x, lp.y + step);
 }
@@ -332,7 +339,7 @@ void ps_lp_print(int align, const char *text) {
     print_compact_listing_line(align, text);
     return;
   }
-  ps_text(lp.x, lp.y, align, text);
+  place_listing_text(lp.x, lp.y, align, text);
   ps_lp_set_position(lp.x, inverted() ? lp.y + lp.leading : lp.y - lp.leading);
 }
 

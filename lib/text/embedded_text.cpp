@@ -191,11 +191,12 @@ int write_plain(const ShapedText &shaped, Instances &instances, const uint32_t *
   return emit_line_into(*line, into);
 }
 
-}  // namespace
+// The room line_start asks for: its words and four numbers.
+std::size_t start_room() { return 40 + 4 * (number_room() + 1); }
 
-std::size_t line_start_room() { return 40 + 4 * (number_room() + 1); }
-
-char *put_line_start(char *at, double width_in_ems, const Placement &how) {
+// put_line_start's work, kept in this file, where the lines written again
+// take it in line.
+char *line_start(char *at, double width_in_ems, const Placement &how) {
   auto put = [&at](const char *text, std::size_t length) {
     std::memcpy(at, text, length);
     at += length;
@@ -232,8 +233,6 @@ char *put_line_start(char *at, double width_in_ems, const Placement &how) {
   return at;
 }
 
-namespace {
-
 // A shaped text: each glyph where shaping put it.  The text is set in the
 // font's own space, the font matrix made part of the coordinate system and
 // the instances selected at a size of 1, so that the places are the
@@ -252,8 +251,8 @@ int write_shaped(const ShapedText &shaped, Instances &instances, const uint32_t 
     out.push(' ');
   };
   Line line;
-  if (char *at = line->room(line_start_room())) {
-    char *end = put_line_start(at, shaped.width(), how);
+  if (char *at = line->room(start_room())) {
+    char *end = line_start(at, shaped.width(), how);
     if (!end) return 0;
     line->commit(static_cast<std::size_t>(end - at));
   }
@@ -452,17 +451,39 @@ bool written_again(WrittenLine &w, const ShapedText &shaped, const Placement &ho
 
 // The line kept in w, after a place of its own: built in place in the
 // output block when the emitter would only append it there.
+// With kInto, appended to into as a piece of a longer line.
+template <bool kInto>
 VELDRIS_INLINE int write_again(const ShapedText &shaped, const Placement &how,
-                               const WrittenLine &w) {
-  return write_folded_line(line_start_room() + w.rest.size(), [&](char *at) -> char * {
-    char *end = put_line_start(at, shaped.width(), how);
+                               const WrittenLine &w, Buffer *into) {
+  auto put = [&](char *at) -> char * {
+    char *end = line_start(at, shaped.width(), how);
     if (!end) return nullptr;
     std::memcpy(end, w.rest.data(), w.rest.size());
     return end + w.rest.size();
-  });
+  };
+  if constexpr (kInto) {
+    char *at = into->room(start_room() + w.rest.size());
+    char *end = at ? put(at) : nullptr;
+    if (!end) return 0;
+    into->commit(static_cast<std::size_t>(end - at));
+    return 1;
+  } else {
+    return write_folded_line(start_room() + w.rest.size(), put);
+  }
 }
 
+// write_shaped_text, and with kInto put_shaped_piece.
+template <bool kInto>
+int shaped_text_line(fonts::EmbeddedFont &font, const ShapedText &shaped, const Placement &how,
+                     Buffer *into);
+
 }  // namespace
+
+std::size_t line_start_room() { return start_room(); }
+
+char *put_line_start(char *at, double width_in_ems, const Placement &how) {
+  return line_start(at, width_in_ems, how);
+}
 
 void put_codes(Buffer &out, const uint32_t *codes, std::size_t count, int digits) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -531,6 +552,19 @@ int declare_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size
 }
 
 int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const Placement &how) {
+  return shaped_text_line<false>(font, shaped, how, nullptr);
+}
+
+int put_shaped_piece(fonts::EmbeddedFont &font, const ShapedText &shaped, const Placement &how,
+                     Buffer &into) {
+  return shaped_text_line<true>(font, shaped, how, &into);
+}
+
+namespace {
+
+template <bool kInto>
+int shaped_text_line(fonts::EmbeddedFont &font, const ShapedText &shaped, const Placement &how,
+                     Buffer *into) {
   if (!shaped.set()) return 0;
   // A page the library broke itself begins with its set-up, and with it a
   // new record of what the page has: the set-up comes first.
@@ -543,7 +577,7 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
   // The line kept was written at the same matrix and precision: they were
   // usable then.
   if (kept && written_again(*kept, shaped, how)) {
-    int written = write_again(shaped, how, *kept);
+    int written = write_again<kInto>(shaped, how, *kept, into);
     if (written) count_replaced(shaped.replaced());
     return written;
   }
@@ -564,7 +598,7 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
     // before showed, carried over) takes the line kept from before.
     if (same_setting(w, shaped, how) && !std::strcmp(w.names.c_str(), instances.names->c_str()) &&
         define_for_line(w)) {
-      int written = write_again(shaped, how, w);
+      int written = write_again<kInto>(shaped, how, w, into);
       if (written) count_replaced(shaped.replaced());
       return written;
     }
@@ -574,7 +608,7 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
     w.names.clear();
     w.space.clear();
     w.space_definition.clear();
-    int written = write_shaped(shaped, instances, codes.data, how, &w);
+    int written = write_shaped(shaped, instances, codes.data, how, &w, into);
     w.names.append(instances.names->c_str());
     if (w.rest.ok() && w.names.ok() && w.space.ok() && w.space_definition.ok() && w.rest.size()) {
       w.shaping = shaped.kept_as();
@@ -603,27 +637,12 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
     instances.fonts[instances.count++] = &font;
     instances.start[1] = instances.names->size();
   }
-  int written = shaped.plain() ? write_plain(shaped, instances, codes.data, how, nullptr)
-                               : write_shaped(shaped, instances, codes.data, how, nullptr);
+  int written = shaped.plain() ? write_plain(shaped, instances, codes.data, how, into)
+                               : write_shaped(shaped, instances, codes.data, how, nullptr, into);
   if (written) count_replaced(shaped.replaced());
   return written;
 }
 
-int put_shaped_piece(const ShapedText &shaped, const Placement &how, Buffer &into) {
-  if (!shaped.set() || !shaped.ok()) return 0;
-  if (!current_matrix_usable()) {
-    ps_error = PS_ERR_ARGUMENT;
-    return 0;
-  }
-  Room<uint32_t> codes(shaped.size());
-  Instances instances;
-  if (!codes.data || !choose_instances(shaped, instances, codes.data) || !instances.names->ok())
-    return 0;
-  if (!instances.count) return 1;
-  int written = shaped.plain() ? write_plain(shaped, instances, codes.data, how, &into)
-                               : write_shaped(shaped, instances, codes.data, how, nullptr, &into);
-  if (written) count_replaced(shaped.replaced());
-  return written;
-}
+}  // namespace
 
 }  // namespace veldris

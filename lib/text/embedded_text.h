@@ -28,6 +28,9 @@ struct Placement {
   const double *angle;
   const double *numbers;
   std::size_t count;
+  // A line of the line printer: in a monospaced standard font, a loaded
+  // font's piece takes the columns of its characters (see mixed_text.h).
+  bool columns = false;
 };
 
 // Writes the text as one line, defining first what the page lacks of it.
@@ -52,7 +55,8 @@ int write_shaped_text(fonts::EmbeddedFont &font, const ShapedText &shaped, const
 // The line of a shaped text shown at the current point (how.op) appended
 // to into, as a piece of a longer line, and not written; the definitions
 // it needs are written first.  Returns 0 when it could not be built.
-int put_shaped_piece(const ShapedText &shaped, const Placement &how, Buffer &into);
+int put_shaped_piece(fonts::EmbeddedFont &font, const ShapedText &shaped, const Placement &how,
+                     Buffer &into);
 
 // The start of the line of a text width_in_ems wide (in units of the font's
 // size), at at, and its end returned: for a placed text "gs x y m", its

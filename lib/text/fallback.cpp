@@ -12,6 +12,9 @@
 
 namespace veldris {
 
+VELDRIS_THREAD_LOCAL bool standard_fallbacks = false;
+VELDRIS_THREAD_LOCAL unsigned fallbacks_serial = 0;
+
 namespace {
 
 VELDRIS_THREAD_LOCAL bool searching = false;
@@ -72,6 +75,14 @@ Standard *thread_standard() {
     if (standard) std::memset(standard, 0, sizeof(Standard));
   }
   return standard;
+}
+
+// Sets standard_fallbacks from the lists and the search.
+void note_standard_fallbacks() {
+  ++fallbacks_serial;
+  bool any = searching;
+  for (int k = 0; standard && !any && k < fonts::kFontCount; ++k) any = standard->count[k] > 0;
+  standard_fallbacks = any;
 }
 
 // Adds fallback to a list of count fonts (at most Standard::kMost); false
@@ -138,6 +149,7 @@ fonts::EmbeddedFont *searched_font(uint32_t c) {
 #endif
   if (font && f->font_count < Found::kFonts) {
     f->fonts[f->font_count++] = font;
+    ++fallbacks_serial;
     shaping_changed();
   } else if (!font) {
     f->missed[f->missed_next] = c;
@@ -147,7 +159,7 @@ fonts::EmbeddedFont *searched_font(uint32_t c) {
   return font;
 }
 
-bool has_fallbacks(const fonts::FontRecord *font) {
+bool font_has_fallbacks(const fonts::FontRecord *font) {
   return font && (searching || (standard && standard->count[font - fonts::kFonts]));
 }
 
@@ -194,6 +206,7 @@ int ps_font_fallback(const char *name, const char *fallback) {
     ps_error = PS_ERR_ARGUMENT;
     return 0;
   }
+  note_standard_fallbacks();
   ps_error = PS_OK;
   return 1;
 }
@@ -202,10 +215,12 @@ int ps_set_font_search(int flag) {
   shaping_changed();
   if (flag && !font_search_available()) {
     searching = false;
+    note_standard_fallbacks();
     ps_error = PS_ERR_FONT_UNAVAILABLE;
     return 0;
   }
   searching = flag != 0;
+  note_standard_fallbacks();
   if (Found *f = thread_found()) f->missed_count = f->missed_next = 0;
   ps_error = PS_OK;
   return 1;

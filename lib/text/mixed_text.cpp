@@ -6,9 +6,11 @@
 
 #include "core/buffer.h"
 #include "core/emitter.h"
+#include "core/literal.h"
 #include "core/memory.h"
 #include "core/number_format.h"
 #include "core/page_setup.h"
+#include "text/columns.h"
 #include "text/fallback.h"
 #include "text/fonts.h"
 #include "text/glyph_map.h"
@@ -27,56 +29,113 @@ bool neutral(uint32_t c) {
   return c == 0xA0 || (c >= 0x2000 && c <= 0x206F);
 }
 
-// Calls each(c, start, end) for the characters of text, with their bytes.
-template <class Each>
-void for_each_placed_char(const char *text, std::size_t length, Each each) {
-  const unsigned char *begin = reinterpret_cast<const unsigned char *>(text), *at = begin,
-                      *end = begin + length;
-  while (at < end) {
-    const unsigned char *start = at;
-    uint32_t c = *at < 0x80 ? *at++ : next_char(at, end);
-    each(c, static_cast<std::size_t>(start - begin), static_cast<std::size_t>(at - begin));
+// The fonts the latest characters beyond ASCII were found in, by the
+// character's low bits: a character the font lacks takes a search (the
+// font's substitutes, then each fallback's table) the first time only.
+struct Owners {
+  struct Entry {
+    uint32_t c;
+    unsigned serial;
+    const fonts::FontRecord *font;
+    fonts::EmbeddedFont *owner;
+    bool printer_safe;
+  };
+  static constexpr unsigned kEntries = 256;
+  Entry entries[kEntries];
+};
+
+struct OwnersHolder {
+  Owners *owners = nullptr;
+  ~OwnersHolder() { mem_free(owners); }
+};
+
+thread_local OwnersHolder owners_holder;
+
+// The thread's record, or nullptr when no memory is left for it.
+Owners *thread_owners() {
+  if (!owners_holder.owners) {
+    owners_holder.owners = static_cast<Owners *>(mem_alloc(sizeof(Owners)));
+    if (owners_holder.owners) std::memset(owners_holder.owners, 0, sizeof(Owners));
   }
+  return owners_holder.owners;
 }
 
 // The loaded font that shows c in font, or nullptr for the font's own.
-fonts::EmbeddedFont *owner(const fonts::FontRecord *font, uint32_t c) {
+fonts::EmbeddedFont *owner(const fonts::FontRecord *font, uint32_t c, Owners *owners) {
   if (c < 0x80) return nullptr;
+  Owners::Entry *e = owners ? &owners->entries[c % Owners::kEntries] : nullptr;
+  // The serial starts at 1 when a fallback is named: 0 is never current.
+  if (e && e->c == c && e->font == font && e->serial == fallbacks_serial &&
+      e->printer_safe == (ps_state.printer_safe != 0))
+    return e->owner;
   Glyph glyph;
-  return map_char(font, c, glyph) == Mapped::kReplaced ? standard_fallback(font, c) : nullptr;
+  fonts::EmbeddedFont *f =
+      map_char(font, c, glyph) == Mapped::kReplaced ? standard_fallback(font, c) : nullptr;
+  if (e) *e = {c, fallbacks_serial, font, f, ps_state.printer_safe != 0};
+  return f;
 }
 
 }  // namespace
 
 MixedText::MixedText(const fonts::FontRecord *font, const char *text, std::size_t length)
     : font_(font), text_(text) {
-  // The usual text has no such character: one pass finds it out.
-  bool any = false;
-  for_each_char(text, length, [&](uint32_t c) { any = any || owner(font, c); });
-  if (!any) {
+  // The usual text has no such character: one pass finds it out, and
+  // where the first is.  ASCII is always the font's own.
+  const unsigned char *begin = reinterpret_cast<const unsigned char *>(text), *at = begin,
+                      *end = begin + length;
+  auto skip_ascii = [&] {
+    while (at < end && *at < 0x80) ++at;
+  };
+  fonts::EmbeddedFont *first = nullptr;
+  std::size_t from = 0;
+  Owners *owners = thread_owners();
+  for (skip_ascii(); at < end && !first; skip_ascii()) {
+    from = static_cast<std::size_t>(at - begin);
+    first = owner(font, next_char(at, end), owners);
+  }
+  if (!first) {
     add(0, length, nullptr);
     return;
   }
   mixed_ = true;
-  // Neutral characters of the font's own after a loaded font's piece wait
-  // from pending on for the next character's font.
-  std::size_t pending = 0;
+  if (from) add(0, from, nullptr);
+  // The run so far, from run_start in run_font; neutral characters of the
+  // font's own after a loaded font's run wait from pending on for the next
+  // character's font.
+  std::size_t run_start = from, pending = 0;
+  fonts::EmbeddedFont *run_font = first;
   bool waiting = false;
-  fonts::EmbeddedFont *last = nullptr;
-  for_each_placed_char(text, length, [&](uint32_t c, std::size_t start, std::size_t end) {
-    fonts::EmbeddedFont *f = owner(font, c);
-    if (!f && last && neutral(c) && fonts::embedded_glyph(*last, c)) {
+  while (at < end) {
+    // In the font's own run, its ASCII stays there.
+    if (!run_font) {
+      skip_ascii();
+      if (at == end) break;
+    }
+    std::size_t start = static_cast<std::size_t>(at - begin);
+    uint32_t c = *at < 0x80 ? *at++ : next_char(at, end);
+    fonts::EmbeddedFont *f = owner(font, c, owners);
+    if (!f && run_font && neutral(c) && fonts::embedded_glyph(*run_font, c)) {
       if (!waiting) pending = start, waiting = true;
-      return;
+      continue;
     }
     if (waiting) {
-      add(pending, start, f == last ? last : nullptr);
       waiting = false;
+      // Between two of the run's font: the run's; else the font's own.
+      if (f != run_font) {
+        add(run_start, pending, run_font);
+        run_start = pending, run_font = nullptr;
+      }
     }
-    add(start, end, f);
-    last = f;
-  });
-  if (waiting) add(pending, length, nullptr);
+    if (f != run_font) {
+      add(run_start, start, run_font);
+      run_start = start, run_font = f;
+    }
+  }
+  if (waiting) {
+    add(run_start, pending, run_font);
+    run_start = pending, run_font = nullptr;
+  }
+  add(run_start, length, run_font);
 }
 
 MixedText::~MixedText() {
@@ -105,12 +164,27 @@ void MixedText::add(std::size_t start, std::size_t end, fonts::EmbeddedFont *fon
   pieces_[count_++] = {start, end, font};
 }
 
-double MixedText::width() const {
+double MixedText::column() const {
+  auto advance = [&](char c) {
+    return advance_of(*font_, {kBasePage, static_cast<uint8_t>(c), kNoIndex, true});
+  };
+  int blank = advance(' ');
+  return blank == advance('M') && blank == advance('i') ? blank / 1000.0 : 0;
+}
+
+double MixedText::columns_width(const Piece &p) const {
+  long columns = 0;
+  for_each_char(text_ + p.start, p.end - p.start, [&](uint32_t c) { columns += char_columns(c); });
+  return static_cast<double>(columns) * column();
+}
+
+double MixedText::width(bool columns) const {
   double width = 0;
+  columns = columns && column() > 0;
   for (const Piece &p : *this) {
     if (p.font) {
       ShapedText shaped(*p.font, text_ + p.start, p.end - p.start);
-      width += shaped.width();
+      width += columns ? columns_width(p) : shaped.width();
       continue;
     }
     long total = 0;
@@ -154,20 +228,56 @@ int write_pieces(const MixedText &mixed, const Placement &how, double extra) {
   if (!how.op) {
     char *at = line->room(line_start_room());
     if (!at) return 0;
-    char *end = put_line_start(at, mixed.width(), how);
+    // Only the squeeze and the alignment take the width.
+    bool fit = how.form[0] && how.form[std::strlen(how.form) - 1] == 'f';
+    char *end = put_line_start(at, fit || how.align != 'l' ? mixed.width(how.columns) : 0, how);
     if (!end) return 0;
     line->commit(static_cast<std::size_t>(end - at));
   }
   const char *op = how.op ? how.op : " show";
   const Placement shown{op, how.charpath, 0, "", nullptr, nullptr, 0};
+  const double size = current_font_matrix()[0];
+  const bool columns = how.columns && mixed.column() > 0;
   for (const Piece &p : mixed) {
     const char *piece = text + p.start;
     std::size_t length = p.end - p.start;
     int put;
     if (p.font) {
       ShapedText shaped(*p.font, piece, length);
-      if (extra != 0) shaped.widen_blanks(extra / current_font_matrix()[0]);
-      put = put_shaped_piece(shaped, shown, *line);
+      if (extra != 0) shaped.widen_blanks(extra / size);
+      if (!columns) {
+        put = put_shaped_piece(*p.font, shaped, shown, *line);
+      } else {
+        // In its columns: squeezed into them when wider, the pen then
+        // moved to their end.
+        double own = shaped.width(), room = mixed.columns_width(p);
+        bool squeezed = own > room;
+        if (squeezed) {
+          const double s = room / own;
+          line->append("gs ");
+          put_number(*line, s, 6), line->push(' ');
+          put_number(*line, s, 6), line->append(" sc ");
+        }
+        put = put_shaped_piece(*p.font, shaped, shown, *line);
+        double move = (squeezed ? room : room - own) * size;
+        if (squeezed) line->append(" gr");
+        if (squeezed || !written_as_zero(move)) {
+          line->push(' ');
+          put_number(*line, move);
+          line->append(" 0 rmoveto");
+        }
+      }
+    } else if (!beyond_ascii(piece, length) && extra == 0) {
+      // ASCII, in the font itself.
+      // The literal ends with its blank.
+      const char *word = *op == ' ' ? op + 1 : op;
+      std::size_t word_length = std::strlen(word);
+      char *at = line->room(literal_room(length) + word_length);
+      if (!at) return 0;
+      char *end = put_literal(at, piece, length);
+      std::memcpy(end, word, word_length);
+      line->commit(static_cast<std::size_t>(end + word_length - at));
+      put = 1;
     } else {
       // A justified line's blanks, code 32 in every instance, widened by
       // widthshow.
@@ -181,7 +291,7 @@ int write_pieces(const MixedText &mixed, const Placement &how, double extra) {
         if (*word == ' ' && out.size() && out.data()[out.size() - 1] == ' ') ++word;
         out.append(word);
       };
-      put = write_text_line(piece, length, before, after, &*line);
+      put = put_text_line(piece, length, before, after, *line);
     }
     if (!put) return 0;
     line->push(' ');
@@ -193,7 +303,12 @@ int write_pieces(const MixedText &mixed, const Placement &how, double extra) {
 
 }  // namespace
 
-bool write_mixed_text(const char *text, std::size_t length, const Placement &how, int &written) {
+bool has_mixed_pieces(const char *text, std::size_t length) {
+  TextFont font = current_text_font();
+  return has_fallbacks(font.record) && MixedText(font.record, text, length).mixed();
+}
+
+bool write_mixed_pieces(const char *text, std::size_t length, const Placement &how, int &written) {
   TextFont font = current_text_font();
   if (!has_fallbacks(font.record)) return false;
   MixedText mixed(font.record, text, length);
@@ -208,7 +323,7 @@ int write_mixed_line(const char *text, std::size_t length, double x, double y, d
   return write_pieces(mixed, {nullptr, false, 'l', "", nullptr, numbers, 2}, extra);
 }
 
-bool declare_mixed_text(const char *text, std::size_t length, int &declared) {
+bool declare_mixed_pieces(const char *text, std::size_t length, int &declared) {
   TextFont font = current_text_font();
   if (!has_fallbacks(font.record)) return false;
   MixedText mixed(font.record, text, length);

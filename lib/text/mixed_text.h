@@ -10,6 +10,7 @@
 #include "fonts/embedded.h"
 #include "fonts/font_tables.h"
 #include "text/embedded_text.h"
+#include "text/fallback.h"
 
 namespace veldris {
 
@@ -38,10 +39,17 @@ class MixedText {
   const Piece *end() const { return pieces_ + count_; }
   const char *text() const { return text_; }
 
-  // The width in units of the size, as the pieces show, and the
-  // characters shown as a replacement glyph.
-  double width() const;
+  // The width in units of the size, as the pieces show (with columns, the
+  // loaded fonts' pieces in their columns, as the line printer shows
+  // them), and the characters shown as a replacement glyph.
+  double width(bool columns = false) const;
   long missing() const;
+
+  // The standard font's column, the advance of each of its glyphs in
+  // units of the size, when it is monospaced, else 0; the width of a
+  // piece's columns (ps_text_columns).
+  double column() const;
+  double columns_width(const Piece &piece) const;
 
  private:
   void add(std::size_t start, std::size_t end, fonts::EmbeddedFont *font);
@@ -55,19 +63,36 @@ class MixedText {
   bool mixed_ = false;
 };
 
+// The text calls' own: each asks first, in line, whether any standard
+// font has fallbacks at all, so that a program without them pays nothing.
+bool has_mixed_pieces(const char *text, std::size_t length);
+bool write_mixed_pieces(const char *text, std::size_t length, const Placement &how, int &written);
+bool declare_mixed_pieces(const char *text, std::size_t length, int &declared);
+
+// Whether some character of the text in the current standard font goes to
+// a loaded font.
+inline bool shows_in_fallbacks(const char *text, std::size_t length) {
+  return standard_fallbacks && has_mixed_pieces(text, length);
+}
+
 // When the current font is a standard font and some character of the text
 // goes to a loaded font: writes the text as how places it, with written
 // what writing returned (0: nothing written), and returns true.  False
 // when no character does: the text is the standard font's alone.
-bool write_mixed_text(const char *text, std::size_t length, const Placement &how, int &written);
+inline bool write_mixed_text(const char *text, std::size_t length, const Placement &how,
+                             int &written) {
+  return standard_fallbacks && write_mixed_pieces(text, length, how, written);
+}
+
+// The same for ps_declare_text: defines what the pieces need, each loaded
+// font's pieces declared together.
+inline bool declare_mixed_text(const char *text, std::size_t length, int &declared) {
+  return standard_fallbacks && declare_mixed_pieces(text, length, declared);
+}
 
 // Writes the text in the current standard font at x, y as ps_text writes
 // it left-aligned, pieces or not, each blank widened by extra points: a
 // line of a paragraph set on the host.  Returns what writing returned.
 int write_mixed_line(const char *text, std::size_t length, double x, double y, double extra);
-
-// The same for ps_declare_text: defines what the pieces need, each loaded
-// font's pieces declared together.
-bool declare_mixed_text(const char *text, std::size_t length, int &declared);
 
 }  // namespace veldris

@@ -16,6 +16,7 @@
 #include "text/embedded_text.h"
 #include "text/fonts.h"
 #include "text/mixed_text.h"
+#include "text/placement.h"
 #include "text/text_line.h"
 
 using namespace veldris;
@@ -46,14 +47,22 @@ VELDRIS_INLINE char *put_placement(char *at, int align, const char (&form)[N],
 }
 
 // A text beyond ASCII: the same line in the instance of the font that
-// shows it, the procedure followed by the return to the font.
-template <std::size_t N>
-int place_mapped(int align, const char (&form)[N], const double *angle, const char *text,
-                 std::size_t length, std::initializer_list<double> numbers) {
-  auto before = [&](Buffer &line) {
+// shows it, the procedure followed by the return to the font.  What goes
+// before the literal: the angle of the turned forms.
+struct Turn {
+  const double *angle;
+  void operator()(Buffer &line) const {
     if (angle) put_number(line, *angle), line.push(' ');
-  };
-  auto after = [&](Buffer &line, bool glyphwise) {
+  }
+};
+
+// What follows it: the numbers and the procedure.
+template <std::size_t N>
+struct Procedure {
+  int align;
+  const char (&form)[N];
+  std::initializer_list<double> numbers;
+  void operator()(Buffer &line, bool glyphwise) const {
     line.push(' ');
     if (char *at = line.room(numbers.size() * (number_room() + 1)))
       line.commit(static_cast<std::size_t>(put_operands(at, numbers.begin(), numbers.size()) - at));
@@ -62,13 +71,31 @@ int place_mapped(int align, const char (&form)[N], const double *angle, const ch
     if (glyphwise) line.push('/');
     line.push(static_cast<char>(align)).append(form, N - 1);
     if (glyphwise) line.append(" Ueach");
-  };
-  const Placement how{nullptr, false, align, form, angle, numbers.begin(), numbers.size()};
+  }
+};
+
+// A text with pieces in fallback fonts, placed as the procedure places a
+// text: it takes its place from the two above, which hold it already.
+template <bool kColumns>
+struct Pieces {
+  template <std::size_t N>
+  bool operator()(const char *text, std::size_t length, const Turn &turn,
+                  const Procedure<N> &procedure, int &written) const {
+    return write_mixed_text(text, length,
+                            {nullptr, false, procedure.align, procedure.form, turn.angle,
+                             procedure.numbers.begin(), procedure.numbers.size(), kColumns},
+                            written);
+  }
+};
+
+template <bool kColumns, std::size_t N>
+int place_mapped(int align, const char (&form)[N], const double *angle, const char *text,
+                 std::size_t length, std::initializer_list<double> numbers) {
   if (fonts::EmbeddedFont *font = current_embedded_font())
-    return write_embedded_text(*font, text, length, how);
-  int written;
-  if (write_mixed_text(text, length, how, written)) return written;
-  return write_text_line(text, length, before, after);
+    return write_embedded_text(*font, text, length,
+                               {nullptr, false, align, form, angle, numbers.begin(), numbers.size()});
+  return write_text_line(text, length, Turn{angle}, Procedure<N>{align, form, numbers}, EmitLine(),
+                         Pieces<kColumns>());
 }
 
 // Whether the procedures of the form can measure the text: the centred,
@@ -100,27 +127,10 @@ __attribute__((noinline)) int place_whole(int align, const char (&form)[N], cons
   });
 }
 
+// A text written as it stands, outside the output block.
 template <std::size_t N>
-int place(int align, const char (&form)[N], const double *angle, const char *text,
-          std::initializer_list<double> numbers) {
-  if (!aligned(align) || missing(text) || !finite(numbers) ||
-      (angle && !finite({*angle})))
-    return 0;
-  std::size_t length = std::strlen(text);
-  const bool fit = N > 1 && form[N - 2] == 'f';
-  if ((fit || align != 'l') && !measurable(length)) return 0;
-  // A loaded font shows every text, ASCII too, through its instances.
-  if (current_embedded_font()) return place_mapped(align, form, angle, text, length, numbers);
-  // In the output block the literal tells, as it is written, whether the
-  // text goes beyond ASCII; the line is then left uncommitted and written
-  // the other way.
-  if (char *at = line_in_block(most_for(length, numbers.size() + (angle ? 1 : 0)))) {
-    bool beyond = false;
-    char *end = put_placement(at, align, form, angle, text, length, numbers, &beyond);
-    if (!beyond || ps_state.text_bytes) return stored_text_line(end);
-    return place_mapped(align, form, angle, text, length, numbers);
-  }
-  if (maps_text(text, length)) return place_mapped(align, form, angle, text, length, numbers);
+int place_plain(int align, const char (&form)[N], const double *angle, const char *text,
+                std::size_t length, std::initializer_list<double> numbers) {
   // A line that may be long (a literal takes up to two bytes a byte of
   // text) is built whole, to be folded as in the output block.
   if (2 * length + 64 > kLongestLine) return place_whole(align, form, angle, text, length, numbers);
@@ -136,7 +146,39 @@ int place(int align, const char (&form)[N], const double *angle, const char *tex
   return emit_token(name, N, '\n');
 }
 
+// kColumns: a line of the line printer (see Placement).
+template <std::size_t N, bool kColumns = false>
+int place(int align, const char (&form)[N], const double *angle, const char *text,
+          std::initializer_list<double> numbers) {
+  if (!aligned(align) || missing(text) || !finite(numbers) ||
+      (angle && !finite({*angle})))
+    return 0;
+  std::size_t length = std::strlen(text);
+  const bool fit = N > 1 && form[N - 2] == 'f';
+  if ((fit || align != 'l') && !measurable(length)) return 0;
+  // A loaded font shows every text, ASCII too, through its instances; a
+  // text beyond ASCII goes in the instances that show it (one place, which
+  // the compiler takes in line).
+  if (!current_embedded_font()) {
+    // In the output block the literal tells, as it is written, whether the
+    // text goes beyond ASCII; the line is then left uncommitted and written
+    // the other way.
+    if (char *at = line_in_block(most_for(length, numbers.size() + (angle ? 1 : 0)))) {
+      bool beyond = false;
+      char *end = put_placement(at, align, form, angle, text, length, numbers, &beyond);
+      if (!beyond || ps_state.text_bytes) return stored_text_line(end);
+    } else if (!maps_text(text, length)) {
+      return place_plain(align, form, angle, text, length, numbers);
+    }
+  }
+  return place_mapped<kColumns>(align, form, angle, text, length, numbers);
+}
+
 }  // namespace
+
+int veldris::place_listing_text(double x, double y, int align, const char *text) {
+  return place<1, true>(align, "", nullptr, text, {x, y});
+}
 
 extern "C" {
 

@@ -16,15 +16,13 @@ int ps_show(const char *text) {
   std::size_t length = std::strlen(text);
   if (fonts::EmbeddedFont *font = current_embedded_font())
     return write_embedded_text(*font, text, length, {" show", false, 0, "", nullptr, nullptr, 0});
-  int written;
-  if (maps_text(text, length) &&
-      write_mixed_text(text, length, {" show", false, 0, "", nullptr, nullptr, 0}, written))
-    return written;
   if (maps_text(text, length))
-    return write_text_line(text, length, [](Buffer &) {},
-                           [](Buffer &line, bool glyphwise) {
-                             line.append(glyphwise ? " Ush" : " show");
-                           });
+    return write_text_line(
+        text, length, [](Buffer &) {},
+        [](Buffer &line, bool glyphwise) { line.append(glyphwise ? " Ush" : " show"); }, EmitLine(),
+        [](const char *t, std::size_t n, const auto &, const auto &, int &written) {
+          return write_mixed_text(t, n, {" show", false, 0, "", nullptr, nullptr, 0}, written);
+        });
   Line line;
   put_literal(*line, text);
   line->append(" show");
@@ -37,13 +35,13 @@ int ps_charpath(const char *text, int flag) {
   std::size_t length = std::strlen(text);
   if (fonts::EmbeddedFont *font = current_embedded_font())
     return write_embedded_text(*font, text, length, {op, true, 0, "", nullptr, nullptr, 0});
-  int written;
-  if (maps_text(text, length) && write_mixed_text(text, length, {op, true, 0, "", nullptr, nullptr, 0}, written))
-    return written;
   if (maps_text(text, length))
     // An outline is no text for a reader: the composite's own charpath.
-    return write_text_line(text, length, [](Buffer &) {},
-                           [&](Buffer &line, bool) { line.append(op); });
+    return write_text_line(
+        text, length, [](Buffer &) {}, [&](Buffer &line, bool) { line.append(op); }, EmitLine(),
+        [op](const char *t, std::size_t n, const auto &, const auto &, int &written) {
+          return write_mixed_text(t, n, {op, true, 0, "", nullptr, nullptr, 0}, written);
+        });
   Line line;
   put_literal(*line, text);
   line->append(op);

@@ -19,6 +19,18 @@ inline bool maps_text(const char *text, std::size_t length) {
   return !ps_state.text_bytes && beyond_ascii(text, length);
 }
 
+// How write_text_line ends by default: the line written, and no text
+// that goes to fallback fonts.
+struct EmitLine {
+  int operator()(const Buffer &line) const { return emit_line(line); }
+};
+struct NoPieces {
+  template <class Before, class After>
+  bool operator()(const char *, std::size_t, const Before &, const After &, int &) const {
+    return false;
+  }
+};
+
 // Writes one line, "before(line) (text) after(line, glyphwise)", the text
 // in the instance of the current font that shows it, selected for this
 // line only: "UT... (text) ... setfont", UT... the page's procedure that
@@ -26,10 +38,13 @@ inline bool maps_text(const char *text, std::size_t length) {
 // true the instance is composite: after shows it with Ush or Ueach (see
 // runs.h).  The definitions it needs come first.  Returns what writing the
 // line returned; nothing is written when the line could not be built.
-// With into, the line is a piece of a longer one, appended there.
-template <class Before, class After>
+// finish(line) writes the line and returns what writing it returned.  A
+// text of more than one page's glyphs goes first to pieces(text, length,
+// before, after, written), which writes it when some of it goes to a
+// fallback font (see mixed_text.h): such a text is never one page's.
+template <class Before, class After, class Finish = EmitLine, class Pieces = NoPieces>
 int write_text_line(const char *text, std::size_t length, Before before, After after,
-                    Buffer *into = nullptr) {
+                    Finish finish = Finish(), Pieces pieces = Pieces()) {
   TextFont font = current_text_font();
   Line literal;
   if (put_single_page_text(*literal, font, text, length)) {
@@ -44,8 +59,10 @@ int write_text_line(const char *text, std::size_t length, Before before, After a
     line->append(literal->data(), literal->size());
     after(*line, false);
     line->append(" setfont");
-    return emit_line_into(*line, into);
+    return finish(*line);
   }
+  int written;
+  if (pieces(text, length, before, after, written)) return written;
   GlyphList glyphs(font.record, text, length);
   choose_pages(font, glyphs);
   bool select = false;
@@ -59,7 +76,15 @@ int write_text_line(const char *text, std::size_t length, Before before, After a
   put_text_literal(*line, font, glyphs);
   after(*line, shows_glyphwise(font));
   if (select) line->append(" setfont");
-  return emit_line_into(*line, into);
+  return finish(*line);
+}
+
+// The same line as a piece of a longer one, appended to into (see
+// emit_line_into).
+template <class Before, class After>
+int put_text_line(const char *text, std::size_t length, Before before, After after, Buffer &into) {
+  return write_text_line(
+      text, length, before, after, [&](const Buffer &line) { return emit_line_into(line, &into); });
 }
 
 // Writes the definitions that the text would need in the current font, and

@@ -613,3 +613,51 @@ TEST(ShapingRender, StandardFontsFallbacksInParagraphsAndPages) {
   test::expect_prints_with_each_allocation_refused(three);
   ps_font_fallback("Times-Roman", nullptr);
 }
+
+// In the line printer a fallback font's piece keeps to the columns of its
+// characters, squeezed into them (Armenian) or padded (Hebrew), so that
+// what follows stands in its column, compact lines too.
+TEST(ShapingRender, StandardFontsFallbacksKeepTheLinePrintersColumns) {
+  NEED_DEJAVU();
+  const struct {
+    const char *text;
+    long columns;
+  } counts[] = {{"abc", 3}, {"\xe6\x9d\xb1\xe4\xba\xac", 4}, {"a\xe2\x80\x8b" "b", 2},
+                {ARMENIAN, 5}, {"\xf0\x9f\x98\x80", 2}, {"", 0}};
+  for (const auto &c : counts) EXPECT_EQ(ps_text_columns(c.text), c.columns) << c.text;
+  EXPECT_EQ(ps_text_columns(nullptr), -1);
+  EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
+
+  const char *sans = ps_font_load(kDejaVu, 0);
+  ASSERT_EQ(ps_font_fallback("Courier", sans), 1);
+  const char *lines[] = {"ab " ARMENIAN " |", "ab \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d  |", "ab       |"};
+  test::TempDir dir;
+  for (int compact : {0, 1}) {
+    std::string document = test::whole_document(1, [&] {
+      ps_lp_set_compact(compact);
+      ps_page_comment(nullptr);
+      ps_lp_init_default();
+      for (const char *line : lines) ps_lp_print('l', line);
+      ps_lp_end(1);
+      ps_lp_set_compact(0);
+    });
+    std::string path = saved(dir, "listing.ps", document);
+    ASSERT_EQ(test::render_errors(path), "");
+    int bars = 0;
+    for (const test::TextRun &run : test::text_runs(path)) {
+      std::size_t bar = run.text.find('|');
+      if (bar == std::string::npos) continue;
+      ++bars;
+      // Courier 12: columns of 7.2 points from 72; the bar in column 9
+      // (the reader gives whole points).
+      EXPECT_NEAR(run.x0 + 7.2 * static_cast<double>(bar), 72 + 9 * 7.2, 1)
+          << run.text << " compact " << compact;
+    }
+    EXPECT_EQ(bars, 3);
+    // pdftotext sets the Hebrew apart, in its own order.
+    std::string back = squeezed(through_pdf(dir, path));
+    EXPECT_NE(back.find(squeezed(lines[0])), std::string::npos) << back;
+    EXPECT_NE(back.find("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"), std::string::npos) << back;
+  }
+  ps_font_fallback("Courier", nullptr);
+}
