@@ -22,8 +22,9 @@ namespace veldris {
 
 namespace {
 
-// The characters that take the direction of the text around them: they go
-// with a loaded font's piece on both sides of them.
+// Blanks, digits and punctuation, which take the direction of the text
+// around them: between two characters of a loaded font's piece, they go
+// with it.
 bool neutral(uint32_t c) {
   if (c < 0x80) return !((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
   return c == 0xA0 || (c >= 0x2000 && c <= 0x206F);
@@ -183,8 +184,7 @@ double MixedText::width(bool columns) const {
   columns = columns && column() > 0;
   for (const Piece &p : *this) {
     if (p.font) {
-      ShapedText shaped(*p.font, text_ + p.start, p.end - p.start);
-      width += columns ? columns_width(p) : shaped.width();
+      width += columns ? columns_width(p) : ShapedText(*p.font, text_ + p.start, p.end - p.start).width();
       continue;
     }
     long total = 0;
