@@ -30,6 +30,22 @@ bool neutral(uint32_t c) {
   return c == 0xA0 || (c >= 0x2000 && c <= 0x206F);
 }
 
+// Whether c belongs to a script written from right to left (Hebrew,
+// Arabic, Syriac, Thaana, N'Ko and their neighbours, the presentation
+// forms, the historic scripts of the supplementary planes), its marks
+// among them.
+bool right_to_left(uint32_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFE) || (c >= 0x10800 && c <= 0x10FFF) ||
+         (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+// The character that begins at byte at of text.
+uint32_t text_char(const char *text, std::size_t at, std::size_t length) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(text) + at;
+  return *p < 0x80 ? *p : next_char(p, reinterpret_cast<const unsigned char *>(text) + length);
+}
+
 // The fonts the latest characters beyond ASCII were found in, by the
 // character's low bits: a character the font lacks takes a search (the
 // font's substitutes, then each fallback's table) the first time only.
@@ -95,17 +111,20 @@ MixedText::MixedText(const fonts::FontRecord *font, const char *text, std::size_
     first = owner(font, next_char(at, end), owners);
   }
   if (!first) {
-    add(0, length, nullptr);
+    add(0, length, nullptr, false);
     return;
   }
   mixed_ = true;
-  if (from) add(0, from, nullptr);
-  // The run so far, from run_start in run_font; neutral characters of the
-  // font's own after a loaded font's run wait from pending on for the next
-  // character's font.
+  if (from) add(0, from, nullptr, false);
+  // The run so far, from run_start in run_font, right to left or not;
+  // neutral characters of the font's own after a loaded font's run wait
+  // from pending on for the next character's font.  A loaded font's run
+  // is of one direction: shaped alone, a run that begins right to left
+  // would set what follows in it to its left, where in a text of the
+  // standard font's it follows to the right.
   std::size_t run_start = from, pending = 0;
   fonts::EmbeddedFont *run_font = first;
-  bool waiting = false;
+  bool run_rtl = right_to_left(text_char(text, from, length)), waiting = false;
   while (at < end) {
     // In the font's own run, its ASCII stays there.
     if (!run_font) {
@@ -119,33 +138,38 @@ MixedText::MixedText(const fonts::FontRecord *font, const char *text, std::size_
       if (!waiting) pending = start, waiting = true;
       continue;
     }
+    bool rtl = f && right_to_left(c);
+    bool same = f == run_font && rtl == run_rtl;
     if (waiting) {
       waiting = false;
-      // Between two of the run's font: the run's; else the font's own.
-      if (f != run_font) {
-        add(run_start, pending, run_font);
-        run_start = pending, run_font = nullptr;
+      // Between two of the run's font and direction: the run's; else the
+      // font's own.
+      if (!same) {
+        add(run_start, pending, run_font, run_rtl);
+        run_start = pending, run_font = nullptr, run_rtl = false;
+        same = !f;
       }
     }
-    if (f != run_font) {
-      add(run_start, start, run_font);
-      run_start = start, run_font = f;
+    if (!same) {
+      add(run_start, start, run_font, run_rtl);
+      run_start = start, run_font = f, run_rtl = rtl;
     }
   }
   if (waiting) {
-    add(run_start, pending, run_font);
-    run_start = pending, run_font = nullptr;
+    add(run_start, pending, run_font, run_rtl);
+    run_start = pending, run_font = nullptr, run_rtl = false;
   }
-  add(run_start, length, run_font);
+  add(run_start, length, run_font, run_rtl);
 }
 
 MixedText::~MixedText() {
   if (pieces_ != inline_) mem_free(pieces_);
 }
 
-void MixedText::add(std::size_t start, std::size_t end, fonts::EmbeddedFont *font) {
+void MixedText::add(std::size_t start, std::size_t end, fonts::EmbeddedFont *font, bool rtl) {
   if (!pieces_) return;
-  if (count_ && pieces_[count_ - 1].font == font && pieces_[count_ - 1].end == start) {
+  if (count_ && pieces_[count_ - 1].font == font && pieces_[count_ - 1].rtl == rtl &&
+      pieces_[count_ - 1].end == start) {
     pieces_[count_ - 1].end = end;
     return;
   }
@@ -162,7 +186,7 @@ void MixedText::add(std::size_t start, std::size_t end, fonts::EmbeddedFont *fon
     pieces_ = more;
     room_ = room;
   }
-  pieces_[count_++] = {start, end, font};
+  pieces_[count_++] = {start, end, font, rtl};
 }
 
 double MixedText::column() const {

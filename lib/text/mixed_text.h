@@ -19,13 +19,15 @@ namespace veldris {
 struct Piece {
   std::size_t start, end;
   fonts::EmbeddedFont *font;
+  bool rtl;  // a loaded font's piece of a right-to-left script
 };
 
 // A text in a standard font, cut into pieces.  A character the font shows
 // (itself or by a substitute) is the font's; one that it lacks goes to the
 // first fallback that has it, else it is the font's replacement glyph.
 // Blanks, digits and punctuation between two characters of one loaded font
-// go with them, so that a right-to-left phrase is set as a whole.
+// and one direction go with them, so that a right-to-left phrase is set as
+// a whole; a loaded font's piece is of one direction.
 class MixedText {
  public:
   MixedText(const fonts::FontRecord *font, const char *text, std::size_t length);
@@ -52,7 +54,7 @@ class MixedText {
   double columns_width(const Piece &piece) const;
 
  private:
-  void add(std::size_t start, std::size_t end, fonts::EmbeddedFont *font);
+  void add(std::size_t start, std::size_t end, fonts::EmbeddedFont *font, bool rtl);
 
   static constexpr std::size_t kInline = 8;
   const fonts::FontRecord *font_;

@@ -558,6 +558,14 @@ TEST(ShapingRender, StandardFontsFallBackToLoadedFonts) {
   std::vector<std::string> seen = read_back(path);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], "Shalom\xd7\x9d\xd7\x9c\xd7\x95\xd7\xa2" "2\xd7\x9d\xd7\x95\xd7\x9c\xd7\xa9!");
+  // A phrase of one direction only: Armenian after Hebrew in the same
+  // fallback font still follows it to the right.
+  path = saved(dir, "directions.ps",
+               document(calls[0], "Shalom \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d " ARMENIAN "!", nullptr));
+  ASSERT_EQ(test::render_errors(path), "");
+  seen = read_back(path);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], "Shalom\xd7\x9d\xd7\x95\xd7\x9c\xd7\xa9" ARMENIAN "!");
   ps_font_fallback("Helvetica", nullptr);
   EXPECT_EQ(ps_missing_chars("Helvetica", text.c_str()), 10);
 }
