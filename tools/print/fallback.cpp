@@ -31,6 +31,16 @@ const char *Fallback::font() {
   return font_;
 }
 
+const std::string &Fallback::serve(const std::string &face) {
+  for (const std::string &f : served_)
+    if (f == face) return face;
+  served_.push_back(face);
+  int16_t error = ps_error;
+  if (font()) ps_font_fallback(face.c_str(), font_);
+  ps_error = error;
+  return face;
+}
+
 int Fallback::takes_char(uint32_t c) {
   if (c < 0x80) return 0;
   if (c < 0x10000) {

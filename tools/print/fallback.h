@@ -35,6 +35,11 @@ class Fallback {
   // needs it; nullptr when none is installed or the library cannot load
   // fonts.
   const char *font();
+  // Makes the fallback font the library's fallback for face, a standard
+  // font, once, and returns face: its texts then show the characters the
+  // fallback takes in pieces of the fallback font, placed as the face's
+  // texts are.
+  const std::string &serve(const std::string &face);
   const std::string &face() const { return face_; }
   // The characters the fallback took so far, each once, in the order met.
   const std::string &taken() const { return taken_; }
@@ -49,6 +54,7 @@ class Fallback {
   std::string taken_;
   bool tried_ = false;
   const char *font_ = nullptr;
+  std::vector<std::string> served_;
   // Per character of the Basic Multilingual Plane: 0 not asked yet, 1
   // the face has it (or nothing shows it better), else 1 + the columns of
   // the fallback's.

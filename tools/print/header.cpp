@@ -118,11 +118,12 @@ std::string header_texts(const Job &job) {
 
 namespace {
 
-// The face a text of the header or footer is shown in: face, or the
-// fallback font when the text holds characters the standard fonts lack.
+// The face a text of the header or footer is shown in, with the fallback
+// font for the characters the standard fonts lack when the text holds
+// some.
 std::string face_of(const Faces &faces, const std::string &face, const std::string &text) {
   Fallback &fallback = fallback_for(faces.regular);
-  return fallback.takes_any(text) ? std::string(fallback.font()) : face;
+  return fallback.takes_any(text) ? fallback.serve(face) : face;
 }
 
 }  // namespace

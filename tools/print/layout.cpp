@@ -259,7 +259,8 @@ class Pager {
       return ascii_widths_[face][first];
     char text[5] = {};
     std::memcpy(text, bytes, length < 4 ? length : 4);
-    const char *name = style & kFallback ? fallback_.font() : faces_.of(style).c_str();
+    const char *name = style & kFallback ? fallback_.serve(faces_.of(style)).c_str()
+                                         : faces_.of(style).c_str();
     double width = ps_text_width(name, s_.size, text);
     if (width < 0) width = advance_;  // a face the tables do not know
     if (length == 1 && first < 128) ascii_widths_[face][first] = width;
@@ -444,9 +445,12 @@ class Pager {
 
   // The face and ink of style, set where they are not those in force.
   void show(uint8_t style) {
-    uint8_t face = static_cast<uint8_t>(style & (kBold | kItalic | kFallback));
+    // The fallback's characters are the face's pieces in the fallback
+    // font: the face stays.
+    uint8_t face = static_cast<uint8_t>(style & (kBold | kItalic));
+    if (style & kFallback) fallback_.serve(faces_.of(face));
     if (face != face_shown_) {
-      select_font(face & kFallback ? fallback_.font() : faces_.of(face).c_str(), s_.size);
+      select_font(faces_.of(face).c_str(), s_.size);
       face_shown_ = face;
     }
     bool grayed = style & kGray;

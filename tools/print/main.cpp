@@ -333,7 +333,7 @@ int main(int argc, char **argv) {
       // met while its pages were counted: their glyphs go in the
       // document's set-up once, not in a subset on every page.
       if (!fallback.taken().empty() && fallback.font()) {
-        select_font(fallback.font(), settings.size);
+        select_font(fallback.serve(fallback.face()), settings.size);
         ps_declare_text(fallback.taken().c_str());
       }
     }
