@@ -370,6 +370,14 @@ TEST(Print, CharactersBeyondTheStandardFontsComeFromLoadedFonts) {
   // pdftotext sets the Hebrew apart from what follows, in its own order.
   EXPECT_NE(text.find("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"), std::string::npos) << text;
   EXPECT_NE(text.find("caf\xc3\xa9"), std::string::npos) << text;
+  // A Hebrew word and a Chinese one in one run keep their order: the
+  // Hebrew, seen right to left, then the Chinese.
+  test::write_file(dir.file("two.txt"), "// \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xe4\xbd\xa0\xe5\xa5\xbd end\n");
+  ASSERT_EQ(print(dir, {"--paper=letter", "-B", "-o", "two.ps", "two.txt"}).status, 0);
+  Pages two = pages_of(dir.file("two.ps"));
+  ASSERT_EQ(two.size(), 1u);
+  ASSERT_EQ(two[0].size(), 1u);
+  EXPECT_EQ(two[0][0], "// \xd7\x9d\xd7\x95\xd7\x9c\xd7\xa9 \xe4\xbd\xa0\xe5\xa5\xbd end");
 }
 
 // Where the options put the lines, as the interpreter placed them.
