@@ -58,6 +58,7 @@ struct Standard {
 VELDRIS_THREAD_LOCAL Standard *standard = nullptr;
 
 struct StandardHolder {
+  bool armed = false;
   ~StandardHolder() {
     mem_free(standard);
     standard = nullptr;
@@ -70,7 +71,7 @@ thread_local StandardHolder standard_holder;
 // is left for it.
 Standard *thread_standard() {
   if (!standard) {
-    (void)&standard_holder;  // armed: gives the record back at the thread's end
+    standard_holder.armed = true;  // gives the record back at the thread's end
     standard = static_cast<Standard *>(mem_alloc(sizeof(Standard)));
     if (standard) std::memset(standard, 0, sizeof(Standard));
   }
