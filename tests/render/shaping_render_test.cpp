@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "capture.h"
@@ -566,6 +567,11 @@ TEST(ShapingRender, StandardFontsFallBackToLoadedFonts) {
   seen = read_back(path);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], "Shalom\xd7\x9d\xd7\x95\xd7\x9c\xd7\xa9" ARMENIAN "!");
+  // The lists are the thread's: another thread's Helvetica has none.
+  long elsewhere = -1;
+  std::thread other([&] { elsewhere = ps_missing_chars("Helvetica", text.c_str()); });
+  other.join();
+  EXPECT_EQ(elsewhere, 10);
   ps_font_fallback("Helvetica", nullptr);
   EXPECT_EQ(ps_missing_chars("Helvetica", text.c_str()), 10);
 }
