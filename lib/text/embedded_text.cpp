@@ -196,7 +196,7 @@ std::size_t start_room() { return 40 + 4 * (number_room() + 1); }
 
 // put_line_start's work, kept in this file, where the lines written again
 // take it in line.
-char *line_start(char *at, double width_in_ems, const Placement &how) {
+char *line_start(char *at, double width_in_ems, const Placement &how, bool squeeze_only = false) {
   auto put = [&at](const char *text, std::size_t length) {
     std::memcpy(at, text, length);
     at += length;
@@ -222,8 +222,10 @@ char *line_start(char *at, double width_in_ems, const Placement &how) {
   if (fit) {
     // Squeezed into the width as the procedures' fit does it.
     const double factor = fit_factor(width(), how.numbers[0]), s[] = {factor, factor};
-    at = put_numbers(at, s, 2, 6);
-    put("sc ", 3);
+    if (!squeeze_only || factor != 1) {
+      at = put_numbers(at, s, 2, 6);
+      put("sc ", 3);
+    }
   }
   if (how.align != 'l') {
     const double move = how.align == 'c' ? -width() / 2 : -width();
@@ -482,7 +484,7 @@ int shaped_text_line(fonts::EmbeddedFont &font, const ShapedText &shaped, const 
 std::size_t line_start_room() { return start_room(); }
 
 char *put_line_start(char *at, double width_in_ems, const Placement &how) {
-  return line_start(at, width_in_ems, how);
+  return line_start(at, width_in_ems, how, true);
 }
 
 void put_codes(Buffer &out, const uint32_t *codes, std::size_t count, int digits) {

@@ -60,11 +60,12 @@ int put_shaped_piece(fonts::EmbeddedFont &font, const ShapedText &shaped, const 
 
 // The start of the line of a text width_in_ems wide (in units of the font's
 // size), at at, and its end returned: for a placed text "gs x y m", its
-// turn, its squeeze and its alignment as the text procedures would do them,
-// the line to end with "gr"; for a text shown at the current point, the
-// font and matrix to return to.  Nullptr, with PS_ERR_ARGUMENT, when the
-// width, which the squeeze and the alignment take, is beyond the
-// interpreter's reals (a size so large).  It asks for line_start_room().
+// turn, its squeeze (none for a text that fits) and its alignment as the
+// text procedures would do them, the line to end with "gr"; for a text
+// shown at the current point, the font and matrix to return to.  Nullptr,
+// with PS_ERR_ARGUMENT, when the width, which the squeeze and the
+// alignment take, is beyond the interpreter's reals (a size so large).  It
+// asks for line_start_room().
 char *put_line_start(char *at, double width_in_ems, const Placement &how);
 std::size_t line_start_room();
 
