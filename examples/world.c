@@ -3,7 +3,9 @@
  * fontconfig, with the fonts of Devanagari, Thai and the Chinese, Japanese
  * and Korean characters as its fallbacks, and fontconfig asked for any
  * script none of them has.  Each text is shaped: Arabic letters joined and
- * set from right to left, Devanagari clusters formed, marks stacked.
+ * set from right to left, Devanagari clusters formed, marks stacked.  The
+ * last line is Helvetica's, with DejaVu Sans as its fallback: Helvetica's
+ * own letters stay Helvetica's, the others come from the loaded fonts.
  *
  *   world [output.ps]      (default world.ps; "prn" prints it) */
 #include <stdio.h>
@@ -65,6 +67,7 @@ int main(int argc, char **argv) {
     }
   }
   ps_set_font_search(1);
+  ps_font_fallback("Helvetica", font);
 
   ps_set_output(argc > 1 ? argv[1] : "world.ps");
   if (!ps_init(0, 1, "Hello, world", "world.c", "2026-12-22", "Readers", NULL, NULL, 0)) {
@@ -85,6 +88,11 @@ int main(int argc, char **argv) {
     ps_text(column, y, 'l', greetings[i].text);
     y -= 30;
   }
+  ps_setgray(0.5);
+  ps_line(72, y + 10, 540, y + 10);
+  ps_setgray(0);
+  ps_font("Helvetica", 12, 0);
+  ps_text(306, y - 12, 'c', "In Helvetica: Tokyo 東京, Tel Aviv תל אביב, Delhi दिल्ली, Seoul 서울");
   ps_end(1);
   if (ps_error) {
     fprintf(stderr, "world: error %d while writing\n", ps_error);

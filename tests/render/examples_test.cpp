@@ -69,7 +69,7 @@ TEST(Examples, WorldGreetsInItsScripts) {
   ASSERT_EQ(test::run({"ps2pdf", path, dir.file("world.pdf")}).status, 0);
   std::string text = test::run({"pdftotext", dir.file("world.pdf"), "-"}).out;
   for (const char *greeting : {"Hello, world!", "Здравствуй, мир!", "Բարեւ, աշխարհ!",
-                               "Γειά σου, κόσμε!"})
+                               "Γειά σου, κόσμε!", "In Helvetica: Tokyo 東京, Tel Aviv"})
     EXPECT_NE(text.find(greeting), std::string::npos) << greeting << "\n" << text;
 }
 

@@ -673,5 +673,15 @@ TEST(ShapingRender, StandardFontsFallbacksKeepTheLinePrintersColumns) {
     EXPECT_NE(back.find(squeezed(lines[0])), std::string::npos) << back;
     EXPECT_NE(back.find("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"), std::string::npos) << back;
   }
+  // What memory lacks, a line leaves out whole: squeezed, padded and
+  // right-aligned pieces alike.
+  test::expect_prints_with_each_allocation_refused([&] {
+    return test::whole_document(1, [&] {
+      ps_page_comment(nullptr);
+      ps_lp_init_default();
+      for (const char *line : lines) ps_lp_print('l', line), ps_lp_print('r', line);
+      ps_lp_end(1);
+    });
+  });
   ps_font_fallback("Courier", nullptr);
 }
