@@ -112,6 +112,20 @@ std::string photo_path;
 // W10's font: DejaVu Sans, loaded in each process that writes W10.
 const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// n lines of text_of(i) in font at 12 points, 50 a page; each page after
+// the first has its page comment and selects the font again.
+template <class Text>
+void lines_on_pages(const char *font, long n, Text text_of) {
+  for (long i = 0; i < n; ++i) {
+    if (i > 0 && i % 50 == 0) {
+      ps_end_page();
+      ps_page_comment(nullptr);
+      ps_font(font, 12, 0);
+    }
+    ps_text(72, 720 - 12 * (i % 50), 'l', text_of(i));
+  }
+}
+
 void veldris_run(int w, long n, const char *path) {
   if (w == 5) {
     // The photo is loaded before the first page, written once and drawn
@@ -172,14 +186,8 @@ void veldris_run(int w, long n, const char *path) {
     case 9:
     case 11:
       ps_font("Helvetica", 12, 0);
-      for (long i = 0; i < n; ++i) {
-        if (i > 0 && i % 50 == 0) {
-          ps_end_page();
-          ps_page_comment(nullptr);
-          ps_font("Helvetica", 12, 0);
-        }
-        ps_text(72, 720 - 12 * (i % 50), 'l', (w == 11 ? kMixedLines : kScriptLines)[i % 6]);
-      }
+      lines_on_pages("Helvetica", n,
+                     [w](long i) { return (w == 11 ? kMixedLines : kScriptLines)[i % 6]; });
       break;
     case 8:
     case 10:
@@ -191,14 +199,7 @@ void veldris_run(int w, long n, const char *path) {
           ps_declare_text(kText);
           ps_page_comment(nullptr);
         }
-        for (long i = 0; i < n; ++i) {
-          if (i > 0 && i % 50 == 0) {
-            ps_end_page();
-            ps_page_comment(nullptr);
-            ps_font(font, 12, 0);
-          }
-          ps_text(72, 720 - 12 * (i % 50), 'l', kText);
-        }
+        lines_on_pages(font, n, [](long) { return kText; });
       }
       break;
     case 12:
@@ -206,14 +207,7 @@ void veldris_run(int w, long n, const char *path) {
       if (const char *font = ps_font_load(kDejaVu, 0)) {
         ps_font_fallback("Helvetica", font);
         ps_font("Helvetica", 12, 0);
-        for (long i = 0; i < n; ++i) {
-          if (i > 0 && i % 50 == 0) {
-            ps_end_page();
-            ps_page_comment(nullptr);
-            ps_font("Helvetica", 12, 0);
-          }
-          ps_text(72, 720 - 12 * (i % 50), 'l', kFallbackLine);
-        }
+        lines_on_pages("Helvetica", n, [](long) { return kFallbackLine; });
         ps_font_fallback("Helvetica", nullptr);
       }
       break;

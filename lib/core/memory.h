@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "veldris.h"
 
@@ -32,6 +33,35 @@ struct Room {
   ~Room() { mem_free(data); }
   Room(const Room &) = delete;
   Room &operator=(const Room &) = delete;
+};
+
+// A record of the thread's on the library's heap, made (zeroed) at its
+// first use and given back at the thread's end, held by a thread_local
+// object of the file that owns it: the thread-local space of a library
+// that a program loads with dlopen is small.  release(record) gives back
+// first what the record itself holds.
+template <class T, void (*release)(T &) = nullptr>
+class Held {
+ public:
+  Held() = default;
+  Held(const Held &) = delete;
+  Held &operator=(const Held &) = delete;
+  ~Held() {
+    if (!record_) return;
+    if constexpr (release != nullptr) release(*record_);
+    mem_free(record_);
+  }
+  // The record, made now if need be; nullptr when no memory is left.
+  T *get() {
+    if (!record_ && (record_ = static_cast<T *>(mem_alloc(sizeof(T)))))
+      std::memset(static_cast<void *>(record_), 0, sizeof(T));
+    return record_;
+  }
+  // The record if it was made, without making it.
+  T *made() const { return record_; }
+
+ private:
+  T *record_ = nullptr;
 };
 
 }  // namespace veldris

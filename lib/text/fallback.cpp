@@ -21,8 +21,7 @@ VELDRIS_THREAD_LOCAL bool searching = false;
 
 // What the search has found: the fonts it loaded, which the next
 // characters try first, and the characters fontconfig had no font for,
-// asked once.  Held on the heap, reached through the thread's one pointer:
-// the thread-local space of a library loaded with dlopen is small.
+// asked once.
 struct Found {
   static constexpr int kMissed = 64, kFonts = 16;
   uint32_t missed[kMissed];
@@ -31,58 +30,25 @@ struct Found {
   int font_count;
 };
 
-struct FoundHolder {
-  Found *found = nullptr;
-  ~FoundHolder() { mem_free(found); }
-};
+thread_local Held<Found> found;
 
-// The thread's record, or nullptr when no memory is left for it.
-thread_local FoundHolder holder;
-
-Found *thread_found() {
-  if (!holder.found) {
-    holder.found = static_cast<Found *>(mem_alloc(sizeof(Found)));
-    if (holder.found) std::memset(holder.found, 0, sizeof(Found));
-  }
-  return holder.found;
-}
-
-// The fallbacks the program named for the standard fonts, on the heap
-// from the first, reached without a guard: the text calls ask for them.
+// The fallbacks the program named for the standard fonts, made at the
+// first: the text calls reach them only once standard_fallbacks says there
+// are some.
 struct Standard {
   static constexpr int kMost = fonts::EmbeddedFont::kMostFallbacks;
   fonts::EmbeddedFont *fonts[fonts::kFontCount][kMost];
   int count[fonts::kFontCount];
 };
 
-VELDRIS_THREAD_LOCAL Standard *standard = nullptr;
-
-struct StandardHolder {
-  bool armed = false;
-  ~StandardHolder() {
-    mem_free(standard);
-    standard = nullptr;
-  }
-};
-
-thread_local StandardHolder standard_holder;
-
-// The record of the thread's standard fallbacks, or nullptr when no memory
-// is left for it.
-Standard *thread_standard() {
-  if (!standard) {
-    standard_holder.armed = true;  // gives the record back at the thread's end
-    standard = static_cast<Standard *>(mem_alloc(sizeof(Standard)));
-    if (standard) std::memset(standard, 0, sizeof(Standard));
-  }
-  return standard;
-}
+thread_local Held<Standard> standard;
 
 // Sets standard_fallbacks from the lists and the search.
 void note_standard_fallbacks() {
   ++fallbacks_serial;
   bool any = searching;
-  for (int k = 0; standard && !any && k < fonts::kFontCount; ++k) any = standard->count[k] > 0;
+  const Standard *s = standard.made();
+  for (int k = 0; s && !any && k < fonts::kFontCount; ++k) any = s->count[k] > 0;
   standard_fallbacks = any;
 }
 
@@ -138,7 +104,7 @@ fonts::EmbeddedFont *ask_fontconfig(uint32_t c) {
 
 fonts::EmbeddedFont *searched_font(uint32_t c) {
   if (!searching) return nullptr;
-  Found *f = thread_found();
+  Found *f = found.get();
   if (!f) return nullptr;
   for (int i = 0; i < f->font_count; ++i)
     if (fonts::embedded_glyph(*f->fonts[i], c)) return f->fonts[i];
@@ -161,14 +127,15 @@ fonts::EmbeddedFont *searched_font(uint32_t c) {
 }
 
 bool font_has_fallbacks(const fonts::FontRecord *font) {
-  return font && (searching || (standard && standard->count[font - fonts::kFonts]));
+  const Standard *s = standard.made();
+  return font && (searching || (s && s->count[font - fonts::kFonts]));
 }
 
 fonts::EmbeddedFont *standard_fallback(const fonts::FontRecord *font, uint32_t c) {
-  if (standard && font) {
+  if (const Standard *s = standard.made(); s && font) {
     std::ptrdiff_t k = font - fonts::kFonts;
-    for (int i = 0; i < standard->count[k]; ++i)
-      if (fonts::embedded_glyph(*standard->fonts[k][i], c)) return standard->fonts[k][i];
+    for (int i = 0; i < s->count[k]; ++i)
+      if (fonts::embedded_glyph(*s->fonts[k][i], c)) return s->fonts[k][i];
   }
   return searched_font(c);
 }
@@ -192,11 +159,11 @@ int ps_font_fallback(const char *name, const char *fallback) {
   int *count = font ? &font->fallback_count : nullptr;
   if (record) {
     // A standard font's list, made at its first fallback.
-    if (!fallback && !standard) {
+    if (!fallback && !standard.made()) {
       ps_error = PS_OK;
       return 1;
     }
-    Standard *s = thread_standard();
+    Standard *s = standard.get();
     if (!s) return 0;
     list = s->fonts[record - fonts::kFonts];
     count = &s->count[record - fonts::kFonts];
@@ -222,7 +189,7 @@ int ps_set_font_search(int flag) {
   }
   searching = flag != 0;
   note_standard_fallbacks();
-  if (Found *f = thread_found()) f->missed_count = f->missed_next = 0;
+  if (Found *f = found.get()) f->missed_count = f->missed_next = 0;
   ps_error = PS_OK;
   return 1;
 }

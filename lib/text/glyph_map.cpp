@@ -1,6 +1,8 @@
 // Characters to glyphs, and the substitutes for those a font lacks.
 #include "text/glyph_map.h"
 
+#include "text/utf8.h"
+
 #include "veldris.h"
 
 namespace veldris {
@@ -80,6 +82,24 @@ int space_advance(const FontRecord *font, int i) {
   if (advance >= 0) return advance;
   if (!font) return advance == -'0' ? 500 : 250;
   return advance_of(*font, {kBasePage, static_cast<uint8_t>(-advance), kNoIndex, false});
+}
+
+long text_advance(const FontRecord &font, const char *text, std::size_t length) {
+  long total = 0;
+  for_each_char(text, length, [&](uint32_t c) {
+    Glyph glyph;
+    if (map_char(&font, c, glyph) != Mapped::kDropped) total += advance_of(font, glyph);
+  });
+  return total;
+}
+
+long replaced_chars(const FontRecord *font, const char *text, std::size_t length) {
+  long replaced = 0;
+  for_each_char(text, length, [&](uint32_t c) {
+    Glyph glyph;
+    if (map_char(font, c, glyph) == Mapped::kReplaced) ++replaced;
+  });
+  return replaced;
 }
 
 int advance_of(const FontRecord &font, const Glyph &glyph) {

@@ -2,6 +2,7 @@
 // given font, with the substitutes for the characters the font lacks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "fonts/font_tables.h"
@@ -57,6 +58,12 @@ inline Mapped map_char(const fonts::FontRecord *font, uint32_t c, Glyph &glyph) 
 
 // The advance of glyph in font, in 1/1000 of the size.
 int advance_of(const fonts::FontRecord &font, const Glyph &glyph);
+
+// The advances of a text's glyphs in font, as map_char gives them (the
+// dropped characters none), in 1/1000 of the size; and its characters
+// that font shows as the replacement glyph.
+long text_advance(const fonts::FontRecord &font, const char *text, std::size_t length);
+long replaced_chars(const fonts::FontRecord *font, const char *text, std::size_t length);
 
 // The typographic spaces: their count, and the advance of the space at
 // code kFirstSpaceCode + i of the spaces page.

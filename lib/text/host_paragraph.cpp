@@ -18,9 +18,10 @@ namespace veldris {
 
 namespace {
 
-// Sets the lines: measure(text, length) is the width of a text in points,
-// write(text, length, x, baseline, extra) writes a line at x with extra
-// points to share among its blanks (0 for a line that is not justified).
+// Sets the lines: measure(text, length) is the width of a word in points;
+// write(text, length, baseline, place) sets a line once and writes it at
+// the x that place(width, x) gives it, with the points place returns to
+// share among its blanks (0 for a line that is not justified).
 template <class Measure, class Write>
 void set_lines(double x, double y, double leading, double right, int alignment, const char *text,
                Measure measure, Write write) {
@@ -34,11 +35,12 @@ void set_lines(double x, double y, double leading, double right, int alignment, 
     const char *stop = end;
     while (stop > line && stop[-1] == ' ') --stop;
     baseline -= leading;
-    std::size_t length = static_cast<std::size_t>(stop - line);
-    double room = right - x, shown = measure(line, length), at = x;
-    if (alignment == 'r') at = right - shown;
-    if (alignment == 'c') at = (room - shown) / 2 + x;
-    write(line, length, at, baseline, alignment == 'j' && !last ? room - shown : 0.0);
+    auto place = [&](double shown, double &at) {
+      double room = right - x;
+      at = alignment == 'r' ? right - shown : alignment == 'c' ? (room - shown) / 2 + x : x;
+      return alignment == 'j' && !last ? room - shown : 0.0;
+    };
+    write(line, static_cast<std::size_t>(stop - line), baseline, place);
   };
   // A word is a run of characters other than the blank with the blanks
   // that follow it, measured with them, as the procedures measure it.
@@ -68,9 +70,11 @@ void write_embedded_paragraph(fonts::EmbeddedFont &font, double x, double y, dou
   auto measure = [&](const char *t, std::size_t length) {
     return ShapedText(font, t, length).width() * size;
   };
-  auto write = [&](const char *t, std::size_t length, double at, double baseline, double extra) {
+  auto write = [&](const char *t, std::size_t length, double baseline, auto place) {
     ShapedText shaped(font, t, length);
     shaped.keep_places();
+    double at;
+    double extra = place(shaped.width() * size, at);
     if (extra != 0) {
       long blanks = 0;
       for (const ShapedGlyph &g : shaped)
@@ -89,10 +93,13 @@ void write_mixed_paragraph(const fonts::FontRecord *font, double x, double y, do
   auto measure = [&](const char *t, std::size_t length) {
     return MixedText(font, t, length).width() * size;
   };
-  auto write = [&](const char *t, std::size_t length, double at, double baseline, double extra) {
+  auto write = [&](const char *t, std::size_t length, double baseline, auto place) {
+    MixedText mixed(font, t, length);
+    double at;
+    double extra = place(mixed.width() * size, at);
     long blanks = 0;
     for (std::size_t i = 0; i < length; ++i) blanks += t[i] == ' ';
-    write_mixed_line(t, length, at, baseline, blanks ? extra / blanks : 0);
+    write_mixed_line(mixed, at, baseline, blanks ? extra / blanks : 0);
   };
   set_lines(x, y, leading, right, alignment, text, measure, write);
 }

@@ -61,21 +61,7 @@ struct Owners {
   Entry entries[kEntries];
 };
 
-struct OwnersHolder {
-  Owners *owners = nullptr;
-  ~OwnersHolder() { mem_free(owners); }
-};
-
-thread_local OwnersHolder owners_holder;
-
-// The thread's record, or nullptr when no memory is left for it.
-Owners *thread_owners() {
-  if (!owners_holder.owners) {
-    owners_holder.owners = static_cast<Owners *>(mem_alloc(sizeof(Owners)));
-    if (owners_holder.owners) std::memset(owners_holder.owners, 0, sizeof(Owners));
-  }
-  return owners_holder.owners;
-}
+thread_local Held<Owners> owners_of_chars;
 
 // The loaded font that shows c in font, or nullptr for the font's own.
 fonts::EmbeddedFont *owner(const fonts::FontRecord *font, uint32_t c, Owners *owners) {
@@ -105,7 +91,7 @@ MixedText::MixedText(const fonts::FontRecord *font, const char *text, std::size_
   };
   fonts::EmbeddedFont *first = nullptr;
   std::size_t from = 0;
-  Owners *owners = thread_owners();
+  Owners *owners = owners_of_chars.get();
   for (skip_ascii(); at < end && !first; skip_ascii()) {
     from = static_cast<std::size_t>(at - begin);
     first = owner(font, next_char(at, end), owners);
@@ -211,12 +197,7 @@ double MixedText::width(bool columns) const {
       width += columns ? columns_width(p) : ShapedText(*p.font, text_ + p.start, p.end - p.start).width();
       continue;
     }
-    long total = 0;
-    for_each_char(text_ + p.start, p.end - p.start, [&](uint32_t c) {
-      Glyph glyph;
-      if (map_char(font_, c, glyph) != Mapped::kDropped) total += advance_of(*font_, glyph);
-    });
-    width += static_cast<double>(total) / 1000;
+    width += static_cast<double>(text_advance(*font_, text_ + p.start, p.end - p.start)) / 1000;
   }
   return width;
 }
@@ -229,10 +210,7 @@ long MixedText::missing() const {
       missing += shaped.replaced();
       continue;
     }
-    for_each_char(text_ + p.start, p.end - p.start, [&](uint32_t c) {
-      Glyph glyph;
-      if (map_char(font_, c, glyph) == Mapped::kReplaced) ++missing;
-    });
+    missing += replaced_chars(font_, text_ + p.start, p.end - p.start);
   }
   return missing;
 }
@@ -341,8 +319,7 @@ bool write_mixed_pieces(const char *text, std::size_t length, const Placement &h
   return true;
 }
 
-int write_mixed_line(const char *text, std::size_t length, double x, double y, double extra) {
-  MixedText mixed(current_text_font().record, text, length);
+int write_mixed_line(const MixedText &mixed, double x, double y, double extra) {
   const double numbers[] = {x, y};
   return write_pieces(mixed, {nullptr, false, 'l', "", nullptr, numbers, 2}, extra);
 }

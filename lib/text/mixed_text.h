@@ -92,9 +92,10 @@ inline bool declare_mixed_text(const char *text, std::size_t length, int &declar
   return standard_fallbacks && declare_mixed_pieces(text, length, declared);
 }
 
-// Writes the text in the current standard font at x, y as ps_text writes
-// it left-aligned, pieces or not, each blank widened by extra points: a
-// line of a paragraph set on the host.  Returns what writing returned.
-int write_mixed_line(const char *text, std::size_t length, double x, double y, double extra);
+// Writes the text, cut in the current standard font, at x, y as ps_text
+// writes it left-aligned, pieces or not, each blank widened by extra
+// points: a line of a paragraph set on the host.  Returns what writing
+// returned.
+int write_mixed_line(const MixedText &mixed, double x, double y, double extra);
 
 }  // namespace veldris

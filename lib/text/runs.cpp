@@ -90,27 +90,11 @@ struct Records {
   // writes a text in the page.
   uint8_t *two_byte_codes[kLastTextPage + 1];
 };
-class HeldRecords {
- public:
-  HeldRecords() = default;
-  HeldRecords(const HeldRecords &) = delete;
-  HeldRecords &operator=(const HeldRecords &) = delete;
-  ~HeldRecords() {
-    if (records_)
-      for (uint8_t *codes : records_->two_byte_codes) mem_free(codes);
-    mem_free(records_);
-  }
-  // nullptr when there is no memory for them: nothing is then kept.
-  Records *get() {
-    if (!records_ && (records_ = static_cast<Records *>(mem_alloc(sizeof(Records)))))
-      std::memset(static_cast<void *>(records_), 0, sizeof(Records));
-    return records_;
-  }
-
- private:
-  Records *records_ = nullptr;
-};
-thread_local HeldRecords held_records;
+void release_records(Records &records) {
+  for (uint8_t *codes : records.two_byte_codes) mem_free(codes);
+}
+// get() is nullptr when there is no memory for them: nothing is then kept.
+thread_local Held<Records, release_records> held_records;
 
 // The set-up's record of the current document, or nullptr without memory.
 Setup *document_setup() {

@@ -39,35 +39,17 @@ struct Slots {
   unsigned long long shapings;  // made so far
 };
 
-// Held on the heap, reached through the thread's one pointer: the
-// thread-local space of a library loaded with dlopen is small.
-struct SlotsHolder {
-  Slots *slots = nullptr;
-  ~SlotsHolder() {
-    if (!slots) return;
-    for (Kept &k : slots->kept) {
-      mem_free(k.block);
-      if (k.line) k.line->~WrittenLine(), mem_free(k.line);
-    }
-    mem_free(slots);
+void release_slots(Slots &slots) {
+  for (Kept &k : slots.kept) {
+    mem_free(k.block);
+    if (k.line) k.line->~WrittenLine(), mem_free(k.line);
   }
-};
+}
 
 // Longer texts are seldom set twice, and would hold much memory.
 constexpr std::size_t kLongest = 1024;
 
-thread_local SlotsHolder kept;
-
-SlotsHolder &holder() { return kept; }
-
-Slots *thread_slots() {
-  SlotsHolder &h = holder();
-  if (!h.slots) {
-    h.slots = static_cast<Slots *>(mem_alloc(sizeof(Slots)));
-    if (h.slots) std::memset(static_cast<void *>(h.slots), 0, sizeof(Slots));
-  }
-  return h.slots;
-}
+thread_local Held<Slots, release_slots> kept;
 
 // A hash of the font's address and the text, eight bytes a step, the last
 // eight (or fewer) bytes taken as one word.  Each step multiplies, so the
@@ -102,7 +84,7 @@ const char *text_of(const Kept &k) {
 bool find_shaped(const fonts::EmbeddedFont &font, const char *text, std::size_t length,
                  ShapedText &shaped) {
   if (length > kLongest) return false;
-  Slots *slots = thread_slots();
+  Slots *slots = kept.get();
   if (!slots) return false;
   const Kept &k = slots->kept[slot_of(font, text, length)];
   if (!k.block || k.font != &font || k.length != length || k.document != document_number() ||
@@ -119,7 +101,7 @@ bool find_shaped(const fonts::EmbeddedFont &font, const char *text, std::size_t 
 }
 
 bool copy_kept_glyphs(ShapedText &shaped) {
-  Slots *slots = holder().slots;
+  Slots *slots = kept.made();
   if (!slots) return false;
   const Kept &k = slots->kept[shaped.kept_as_ % Slots::kCount];
   if (k.serial != shaped.kept_as_ || !k.block) return false;
@@ -135,7 +117,7 @@ bool copy_kept_glyphs(ShapedText &shaped) {
 void keep_shaped(const fonts::EmbeddedFont &font, const char *text, std::size_t length,
                  ShapedText &shaped) {
   if (!shaped.ok_ || length > kLongest) return;
-  Slots *slots = thread_slots();
+  Slots *slots = kept.get();
   if (!slots) return;
   Kept &k = slots->kept[slot_of(font, text, length)];
   std::size_t glyph_bytes = shaped.count_ * sizeof(ShapedGlyph);
@@ -158,7 +140,7 @@ void keep_shaped(const fonts::EmbeddedFont &font, const char *text, std::size_t 
 }
 
 WrittenLine *written_line(const ShapedText &shaped) {
-  Slots *slots = holder().slots;
+  Slots *slots = kept.made();
   if (!slots || !shaped.kept_as()) return nullptr;
   Kept &k = slots->kept[shaped.kept_as() % Slots::kCount];
   if (k.serial != shaped.kept_as()) return nullptr;
@@ -168,7 +150,7 @@ WrittenLine *written_line(const ShapedText &shaped) {
 }
 
 void shaping_changed() {
-  if (Slots *slots = holder().slots) ++slots->generation;
+  if (Slots *slots = kept.made()) ++slots->generation;
 }
 
 }  // namespace veldris

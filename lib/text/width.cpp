@@ -50,24 +50,19 @@ double ps_text_width(const char *name, double size, const char *text) {
     return -1;
   }
   std::size_t length = std::strlen(text);
-  long total = 0;
+  ps_error = PS_OK;
+  // A text with pieces in fallback fonts measures them as they show.
   if (maps_text(text, length) && has_fallbacks(font)) {
     MixedText mixed(font, text, length);
-    if (mixed.mixed()) {
-      ps_error = PS_OK;
-      return mixed.width() * size;
-    }
+    if (mixed.mixed()) return mixed.width() * size;
   }
+  long total = 0;
   if (maps_text(text, length)) {
-    for_each_char(text, length, [&](uint32_t c) {
-      Glyph glyph;
-      if (map_char(font, c, glyph) != Mapped::kDropped) total += advance_of(*font, glyph);
-    });
+    total = text_advance(*font, text, length);
   } else {
     for (const char *at = text; *at; ++at)
       total += advance_of(*font, {kBasePage, static_cast<uint8_t>(*at), kNoIndex, false});
   }
-  ps_error = PS_OK;
   return static_cast<double>(total) * size / 1000;
 }
 
@@ -81,22 +76,11 @@ long ps_missing_chars(const char *name, const char *text) {
     return -1;
   }
   std::size_t length = std::strlen(text);
-  missing = 0;
-  if (maps_text(text, length) && has_fallbacks(font)) {
-    MixedText mixed(font, text, length);
-    if (mixed.mixed()) {
-      ps_error = PS_OK;
-      return mixed.missing();
-    }
-  }
-  // A font's own codes are shown as they stand.
-  if (maps_text(text, length))
-    for_each_char(text, length, [&](uint32_t c) {
-      Glyph glyph;
-      if (map_char(font, c, glyph) == Mapped::kReplaced) ++missing;
-    });
   ps_error = PS_OK;
-  return missing;
+  // A font's own codes are shown as they stand.
+  if (!maps_text(text, length)) return 0;
+  if (has_fallbacks(font)) return MixedText(font, text, length).missing();
+  return replaced_chars(font, text, length);
 }
 
 void ps_set_text_bytes(int flag) { ps_state.text_bytes = flag ? 1 : 0; }
