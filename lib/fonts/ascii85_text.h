@@ -23,7 +23,10 @@ class Ascii85Text {
   void restart() { group_ = 0, held_ = 0, column_ = 0; }
 
  private:
+  static constexpr std::size_t kLineLength = 75;
   void put_group(std::size_t bytes);
+  // A line of groups at once, when none of them is four zeros.
+  bool put_line(const uint8_t *bytes);
   Buffer &out_;
   uint32_t group_ = 0;
   std::size_t held_ = 0, column_ = 0;

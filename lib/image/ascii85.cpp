@@ -2,10 +2,10 @@
 // zeros.
 #include "image/ascii85.h"
 
-#include <cstdint>
 #include <cstring>
 
 #include "core/always_inline.h"
+#include "core/ascii85_groups.h"
 #include "core/buffer.h"
 #include "core/emitter.h"
 #include "core/run.h"
@@ -22,31 +22,16 @@ constexpr std::size_t kLineRoom = kLineLength + 6;
 // Lines are handed over in blocks of this many.
 constexpr std::size_t kLinesAtOnce = 512;
 constexpr std::size_t kBlockRoom = kLinesAtOnce * kLineRoom;
-
-// The five characters of a value.  The two halves of it are divided
-// apart, so that the divisions do not wait on one another.
-VELDRIS_INLINE void put_digits(char *at, std::uint32_t value) {
-  std::uint32_t high = value / (85 * 85), low = value % (85 * 85);
-  std::uint32_t top = high / (85 * 85), middle = high % (85 * 85);
-  at[0] = static_cast<char>('!' + top);
-  at[1] = static_cast<char>('!' + middle / 85);
-  at[2] = static_cast<char>('!' + middle % 85);
-  at[3] = static_cast<char>('!' + low / 85);
-  at[4] = static_cast<char>('!' + low % 85);
-}
-
-VELDRIS_INLINE std::uint32_t word_at(const unsigned char *bytes) {
-  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
-         std::uint32_t{bytes[2]} << 8 | bytes[3];
-}
+// A line's groups written at once store a few bytes past them.
+static_assert(2 + kLineLength + kAscii85Slack <= kLineRoom, "room for the groups' slack");
 
 // A group of four bytes, "z" for four zeros; returns the end.
-VELDRIS_INLINE char *put_word(char *at, std::uint32_t value) {
-  if (value == 0) {
+VELDRIS_INLINE char *put_word(char *at, const unsigned char *bytes) {
+  if ((bytes[0] | bytes[1] | bytes[2] | bytes[3]) == 0) {
     *at = 'z';
     return at + 1;
   }
-  put_digits(at, value);
+  put_ascii85_digits(at, bytes);
   return at + 5;
 }
 
@@ -55,7 +40,7 @@ char *put_tail(char *at, const unsigned char *bytes, std::size_t count) {
   unsigned char four[4] = {0, 0, 0, 0};
   std::memcpy(four, bytes, count);
   char digits[5];
-  put_digits(digits, word_at(four));
+  put_ascii85_digits(digits, four);
   std::memcpy(at, digits, count + 1);
   return at + count + 1;
 }
@@ -81,11 +66,16 @@ char *put_lines(char *out, Cursor &c) {
     }
     if (c.count - c.at >= 4 * kGroupsInLine) {
       const unsigned char *from = c.bytes + c.at;
-      for (std::size_t group = 0; group < kGroupsInLine; ++group)
-        out = put_word(out, word_at(from + 4 * group));
+      // A line without a group of zeros at once.
+      if (put_ascii85_groups(out, from, kGroupsInLine)) {
+        out += 5 * kGroupsInLine;
+      } else {
+        for (std::size_t group = 0; group < kGroupsInLine; ++group)
+          out = put_word(out, from + 4 * group);
+      }
       c.at += 4 * kGroupsInLine;
     } else {
-      for (; c.count - c.at >= 4; c.at += 4) out = put_word(out, word_at(c.bytes + c.at));
+      for (; c.count - c.at >= 4; c.at += 4) out = put_word(out, c.bytes + c.at);
       if (c.at < c.count) out = put_tail(out, c.bytes + c.at, c.count - c.at);
       c.at = c.count;
     }

@@ -98,10 +98,6 @@ bool decode(jpeg_decompress_struct *info, Failure *failure, const unsigned char 
 }  // namespace
 
 bool read_jpeg(Buffer &file, Image &image, int &error) {
-  if (!jpeg_library()) {
-    error = PS_ERR_UNSUPPORTED;
-    return false;
-  }
   error = PS_ERR_IMAGE;
   const auto *bytes = reinterpret_cast<const unsigned char *>(file.data());
   std::size_t size = file.size();
@@ -118,6 +114,12 @@ bool read_jpeg(Buffer &file, Image &image, int &error) {
   }
   bool ok = true, pass_through = true;
   if (!clean) {
+    // Only a file that must be decoded, or checked by decoding, needs the
+    // library: one that passes through clean does not load it.
+    if (!jpeg_library()) {
+      error = PS_ERR_UNSUPPORTED;
+      return false;
+    }
     jpeg_decompress_struct info;
     Failure failure;
     begin(&info, &failure);
