@@ -754,7 +754,9 @@ VELDRIS_API void ps_lp_print(int align, const char *text);
  * character, two for the wide characters of the East Asian scripts (East
  * Asian Width W and F: ideographs, kana, Hangul, fullwidth forms, most
  * emoji), none for those that show nothing (controls, zero-width
- * characters); with ps_set_text_bytes(1), one a byte.  A character that a
+ * characters) and for the marks drawn over the character before them
+ * (combining accents, Hebrew points, Devanagari's virama and vowel
+ * signs); with ps_set_text_bytes(1), one a byte.  A character that a
  * fallback font shows in a line of ps_lp_print takes its columns there.
  * A NULL text: PS_ERR_ARGUMENT and -1. */
 VELDRIS_API long ps_text_columns(const char *text);

@@ -1,39 +1,35 @@
 // The columns of the line printer.
 #include "text/columns.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "text/column_tables.h"
 #include "text/embedded_text.h"
 #include "text/utf8.h"
 #include "veldris.h"
 
 namespace veldris {
 
-bool wide_char(uint32_t c) {
-  static const uint32_t kRanges[][2] = {
-      {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},
-      {0x23F0, 0x23F0},   {0x23F3, 0x23F3},   {0x25FD, 0x25FE},   {0x2614, 0x2615},
-      {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693},   {0x26A1, 0x26A1},
-      {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},   {0x26CE, 0x26CE},
-      {0x26D4, 0x26D4},   {0x26EA, 0x26EA},   {0x26F2, 0x26F3},   {0x26F5, 0x26F5},
-      {0x26FA, 0x26FA},   {0x26FD, 0x26FD},   {0x2705, 0x2705},   {0x270A, 0x270B},
-      {0x2728, 0x2728},   {0x274C, 0x274C},   {0x274E, 0x274E},   {0x2753, 0x2755},
-      {0x2757, 0x2757},   {0x2795, 0x2797},   {0x27B0, 0x27B0},   {0x27BF, 0x27BF},
-      {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},   {0x2E80, 0x303E},
-      {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},
-      {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
-      {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x16FE0, 0x16FE4},
-      {0x17000, 0x18AFF}, {0x1B000, 0x1B2FF}, {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF},
-      {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A}, {0x1F200, 0x1F251}, {0x1F300, 0x1F64F},
-      {0x1F680, 0x1F6FF}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD}};
-  if (c < kRanges[0][0]) return false;
-  for (const auto &range : kRanges)
-    if (c <= range[1]) return c >= range[0];
-  return false;
+namespace {
+
+// Whether c lies in one of the ranges, by halves.
+bool in_ranges(uint32_t c, const uint32_t (*ranges)[2], std::size_t count) {
+  if (c < ranges[0][0]) return false;
+  auto starts_after = [](uint32_t value, const uint32_t(&range)[2]) { return value < range[0]; };
+  const uint32_t(*after)[2] = std::upper_bound(ranges, ranges + count, c, starts_after);
+  return c <= after[-1][1];
 }
 
+}  // namespace
+
+bool wide_char(uint32_t c) { return in_ranges(c, kWideRanges, kWideRangesCount); }
+
+bool zero_width_char(uint32_t c) { return in_ranges(c, kZeroRanges, kZeroRangesCount); }
+
 int char_columns(uint32_t c) {
-  if (ignorable(c)) return 0;
+  // Below the first combining marks, only the controls take none.
+  if (ignorable(c) || (c >= 0x300 && zero_width_char(c))) return 0;
   return wide_char(c) ? 2 : 1;
 }
 

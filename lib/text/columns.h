@@ -1,6 +1,6 @@
 // The columns of the line printer: a character takes one, a wide
-// character of the East Asian scripts two, as terminals and editors show
-// them.
+// character of the East Asian scripts two, a combining mark none, as
+// terminals and editors show them.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,14 @@ namespace veldris {
 // Hangul syllables, the fullwidth forms, most emoji.
 bool wide_char(uint32_t c);
 
+// Whether c takes no column of its own: a mark drawn over the character
+// before it (a combining accent, a Hebrew point, a Devanagari virama), a
+// format character.
+bool zero_width_char(uint32_t c);
+
 // The columns c takes: 0 for a character that shows nothing (a control,
-// a zero-width character), 2 for a wide one, else 1.
+// a zero-width character) or that is drawn over the one before it, 2 for
+// a wide one, else 1.
 int char_columns(uint32_t c);
 
 }  // namespace veldris

@@ -92,7 +92,8 @@ MixedText::MixedText(const fonts::FontRecord *font, const char *text, std::size_
   fonts::EmbeddedFont *first = nullptr;
   std::size_t from = 0;
   Owners *owners = owners_of_chars.get();
-  for (skip_ascii(); at < end && !first; skip_ascii()) {
+  // (What follows the first such character is cut below, ASCII too.)
+  while (!first && (skip_ascii(), at < end)) {
     from = static_cast<std::size_t>(at - begin);
     first = owner(font, next_char(at, end), owners);
   }
@@ -251,9 +252,10 @@ int write_pieces(const MixedText &mixed, const Placement &how, double extra) {
         put = put_shaped_piece(*p.font, shaped, shown, *line);
       } else {
         // In its columns: squeezed into them when wider, the pen then
-        // moved to their end.
+        // moved to their end.  A piece of no column (marks over the
+        // character before it) keeps its own width and moves back.
         double own = shaped.width(), room = mixed.columns_width(p);
-        bool squeezed = own > room;
+        bool squeezed = own > room && room > 0;
         if (squeezed) {
           const double s = room / own;
           line->append("gs ");

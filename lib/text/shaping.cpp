@@ -354,7 +354,11 @@ void ShapedText::set_item(fonts::EmbeddedFont &font, const uint32_t *chars, std:
   hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   hb_buffer_set_script(buffer, static_cast<hb_script_t>(script));
   hb_buffer_guess_segment_properties(buffer);
-  unsigned flags = HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES;
+  // A mark with nothing to sit on (a text's first character, or one that
+  // follows its base in another font's piece) prints as it is: no dotted
+  // circle the text does not have.
+  unsigned flags =
+      HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES | HB_BUFFER_FLAG_DO_NOT_INSERT_DOTTED_CIRCLE;
   if (start == 0) flags |= HB_BUFFER_FLAG_BOT;
   if (end == length) flags |= HB_BUFFER_FLAG_EOT;
   hb_buffer_set_flags(buffer, static_cast<hb_buffer_flags_t>(flags));

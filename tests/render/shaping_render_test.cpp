@@ -514,6 +514,14 @@ TEST(ShapingRender, StandardFontsFallBackToLoadedFonts) {
       if (replaced) *replaced = ps_replaced_chars();
     });
   };
+  {
+    // What follows a text's first loaded piece is cut as the rest: its
+    // ASCII letters are Helvetica's.
+    ASSERT_EQ(ps_font_fallback("Helvetica", sans), 1);
+    EXPECT_DOUBLE_EQ(ps_text_width("Helvetica", 10, "\xd4\xb1 abc"),
+                     ps_text_width(sans, 10, "\xd4\xb1") + ps_text_width("Helvetica", 10, " abc"));
+    ps_font_fallback("Helvetica", nullptr);
+  }
   for (const Call &call : calls) {
     long replaced = -1;
     std::string before = document(call, text, &replaced), own_before = document(call, own, nullptr);
@@ -637,14 +645,19 @@ TEST(ShapingRender, StandardFontsFallbacksKeepTheLinePrintersColumns) {
     const char *text;
     long columns;
   } counts[] = {{"abc", 3}, {"\xe6\x9d\xb1\xe4\xba\xac", 4}, {"a\xe2\x80\x8b" "b", 2},
-                {ARMENIAN, 5}, {"\xf0\x9f\x98\x80", 2}, {"", 0}};
+                {ARMENIAN, 5}, {"\xf0\x9f\x98\x80", 2}, {"", 0},
+                // Marks over the character before them: a decomposed "é",
+                // a pointed shin, Devanagari's virama, a voiced kana.
+                {"e\xcc\x81", 1}, {"\xd7\xa9\xd6\xb8", 1}, {"\xe0\xa4\x95\xe0\xa5\x8d", 1},
+                {"\xe3\x81\x8b\xe3\x82\x99", 2}};
   for (const auto &c : counts) EXPECT_EQ(ps_text_columns(c.text), c.columns) << c.text;
   EXPECT_EQ(ps_text_columns(nullptr), -1);
   EXPECT_EQ(ps_error, PS_ERR_ARGUMENT);
 
   const char *sans = ps_font_load(kDejaVu, 0);
   ASSERT_EQ(ps_font_fallback("Courier", sans), 1);
-  const char *lines[] = {"ab " ARMENIAN " |", "ab \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d  |", "ab       |"};
+  const char *lines[] = {"ab " ARMENIAN " |", "ab \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d  |", "ab       |",
+                         "ab e\xcc\x81     |"};
   test::TempDir dir;
   for (int compact : {0, 1}) {
     std::string document = test::whole_document(1, [&] {
@@ -667,7 +680,7 @@ TEST(ShapingRender, StandardFontsFallbacksKeepTheLinePrintersColumns) {
       EXPECT_NEAR(run.x0 + 7.2 * static_cast<double>(bar), 72 + 9 * 7.2, 1)
           << run.text << " compact " << compact;
     }
-    EXPECT_EQ(bars, 3);
+    EXPECT_EQ(bars, 4);
     // pdftotext sets the Hebrew apart, in its own order.
     std::string back = squeezed(through_pdf(dir, path));
     EXPECT_NE(back.find(squeezed(lines[0])), std::string::npos) << back;

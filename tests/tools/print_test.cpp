@@ -289,6 +289,9 @@ TEST(Print, PageCountsAreThePagesDrawn) {
   // never parts: pieces of 89 columns where 90 would cut one.
   for (int i = 1; i <= 120; ++i)
     text += std::string(static_cast<size_t>(i % 3), 'z') + repeated("\xe4\xb8\xad", i) + "\n";
+  // Marks of a loaded font over the letter before them, no column each:
+  // 90 letters and their accents fill a row.
+  for (int i = 80; i <= 100; ++i) text += repeated("e\xcc\x81", i) + "\n";
   test::write_file(dir.file("in.txt"), text);
   const std::vector<std::vector<std::string>> layouts = {
       {}, {"--truncate"}, {"-C3"}, {"-n", "-s", "7"}, {"-r", "-C2"},
@@ -306,9 +309,15 @@ TEST(Print, PageCountsAreThePagesDrawn) {
     Pages pages = pages_of(dir.file("out.ps"));
     ASSERT_EQ(pages.size(), comments.size());
     std::string of = " of " + std::to_string(comments.size());
-    for (size_t i = 0; i < pages.size(); ++i)
-      EXPECT_NE(pages[i][0].find("Page " + std::to_string(i + 1) + of), std::string::npos)
-          << pages[i][0];
+    // Looked for in every line of the page: turned pages read back with
+    // the marks over their letters in lines of their own, before the
+    // header among them.
+    for (size_t i = 0; i < pages.size(); ++i) {
+      std::string page_n = "Page " + std::to_string(i + 1) + of;
+      bool found = false;
+      for (const std::string &line : pages[i]) found = found || line.find(page_n) != std::string::npos;
+      EXPECT_TRUE(found) << page_n << "\n" << pages[i][0];
+    }
   }
 }
 
@@ -323,7 +332,11 @@ TEST(Print, CharactersBeyondTheStandardFontsComeFromLoadedFonts) {
                    "x = \xe4\xbd\xa0\xe5\xa5\xbd|\xe2\x9c\x93|\n"     // 你好, a check mark
                    "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d|caf\xc3\xa9\n" +  // Hebrew
                        repeated("\xe6\x97\xa5", 50) + "\n" +       // 日, 100 columns
-                       "a \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d b\n");
+                       "a \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d b\n"
+                       // A decomposed "é", a pointed shalom: their marks
+                       // take no column.
+                       "cafe\xcc\x81|x\n"
+                       "\xd7\xa9\xd6\xb8\xd7\x9c\xd7\x95\xd6\xb9\xd7\x9d|y\n");
   ASSERT_EQ(print(dir, {"--paper=letter", "-B", "-o", "out.ps", "in.txt"}).status, 0);
   EXPECT_EQ(test::render_errors(dir.file("out.ps")), "");
   std::vector<test::TextRun> runs = test::text_runs(dir.file("out.ps"));
@@ -348,6 +361,8 @@ TEST(Print, CharactersBeyondTheStandardFontsComeFromLoadedFonts) {
                         characters(run.text).find("\xd7\xa2") != std::string::npos);
   EXPECT_TRUE(phrase);
   EXPECT_NEAR(run_of(" b").x0, 36 + 11 * 6, 0.5);
+  EXPECT_NEAR(run_of("|x").x0, 36 + 4 * 6, 0.5);
+  EXPECT_NEAR(run_of("|y").x0, 36 + 4 * 6, 0.5);
   // 45 wide characters fill the 90 columns of a row, the rest wraps.
   EXPECT_EQ(run_of(repeated("\xe6\x97\xa5", 45)).page, 1);
   EXPECT_NEAR(run_of(repeated("\xe6\x97\xa5", 5)).x0, 36, 0.5);

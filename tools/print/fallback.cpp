@@ -42,10 +42,10 @@ const std::string &Fallback::serve(const std::string &face) {
 }
 
 int Fallback::takes_char(uint32_t c) {
-  if (c < 0x80) return 0;
+  if (c < 0x80) return kNotTaken;
   if (c < 0x10000) {
     if (known_.empty()) known_.assign(0x10000, 0);
-    if (known_[c]) return known_[c] - 1;
+    if (known_[c]) return known_[c] - 2;
   }
   Cell cell{};
   encode(cell, c);
@@ -63,16 +63,17 @@ int Fallback::takes_char(uint32_t c) {
   bool taken = lacks && font() && ps_missing_chars(font_, text) == 0;
   ps_error = error;
   if (taken) taken_ += text;
-  // Two columns for the wide characters, as terminals show them.
-  int columns = !taken ? 0 : ps_text_columns(text) == 2 ? 2 : 1;
-  if (c < 0x10000) known_[c] = static_cast<uint8_t>(columns + 1);
+  // The columns terminals show it in: two for the wide characters, none
+  // for a mark over the character before it.
+  int columns = !taken ? kNotTaken : static_cast<int>(ps_text_columns(text));
+  if (c < 0x10000) known_[c] = static_cast<uint8_t>(columns + 2);
   if (c < 0x800) flags_[c - 0x80] = taken;
   return columns;
 }
 
 int Fallback::takes(const char *bytes, size_t length) {
   auto first = static_cast<unsigned char>(bytes[0]);
-  if (first < 0x80 || length == 0) return 0;
+  if (first < 0x80 || length == 0) return kNotTaken;
   return takes_char(decode(reinterpret_cast<const unsigned char *>(bytes), length));
 }
 
@@ -96,12 +97,13 @@ bool Fallback::takes_any(const Line &line) {
       uint32_t c = length == 2 ? (first & 0x1F) << 6 | (at[1] & 0x3F) : decode(at, length);
       at += length;
       unsigned state = c < 0x10000 ? known[c] : 0;
-      if (state ? state > 1 : takes_char(c) > 0) return true;
+      if (state ? state > 1 : takes_char(c) != kNotTaken) return true;
     }
     return false;
   }
   for (const Cell &cell : line.cells)
-    if (static_cast<unsigned char>(cell.bytes[0]) >= 0x80 && takes(cell.bytes, cell.length))
+    if (static_cast<unsigned char>(cell.bytes[0]) >= 0x80 &&
+        takes(cell.bytes, cell.length) != kNotTaken)
       return true;
   return false;
 }
@@ -114,23 +116,27 @@ bool Fallback::takes_any(const std::string &text) {
   return takes_any(line);
 }
 
-bool Fallback::may_widen(const Line &line) {
-  // The lead bytes of U+0800 and past, in UTF-8, from 0xE0: the first
-  // wide characters are U+1100.  Eight bytes at a time, a byte of its
-  // three high bits set found without looking at each.
+bool Fallback::may_not_be_one_column(const Line &line) {
+  // The lead bytes of U+0300 and past, in UTF-8, from 0xCC: the first
+  // combining marks are U+0300, the first wide characters U+1100.  Eight
+  // bytes at a time, a byte of its two high bits set found without
+  // looking at each.
   if (line.simple) {
     const auto *at = reinterpret_cast<const unsigned char *>(line.text);
     const auto *end = at + line.length;
     for (uint64_t word; end - at >= 8; at += 8) {
       std::memcpy(&word, at, 8);
-      if (word & word << 1 & word << 2 & kHighBits) return true;
+      if (word & word << 1 & kHighBits) {
+        for (int k = 0; k < 8; ++k)
+          if (at[k] >= 0xCC) return true;
+      }
     }
     for (; at < end; ++at)
-      if (*at >= 0xE0) return true;
+      if (*at >= 0xCC) return true;
     return false;
   }
   for (const Cell &cell : line.cells)
-    if (static_cast<unsigned char>(cell.bytes[0]) >= 0xE0) return true;
+    if (static_cast<unsigned char>(cell.bytes[0]) >= 0xCC) return true;
   return false;
 }
 

@@ -21,16 +21,19 @@ class Fallback {
   explicit Fallback(std::string face) : face_(std::move(face)) {}
 
   // Whether the character of the UTF-8 bytes is one the face lacks and the
-  // fallback font shows: 0 when not (for every character when no font
-  // could be loaded: the library then shows its replacement glyph, as
-  // before), else the columns it takes, 2 for the wide characters of East
-  // Asian scripts, as terminals and editors show them.
+  // fallback font shows: kNotTaken when not (for every character when no
+  // font could be loaded: the library then shows its replacement glyph, as
+  // before), else the columns it takes, as terminals and editors show
+  // them: 2 for the wide characters of East Asian scripts, 0 for a mark
+  // drawn over the character before it.
+  static constexpr int kNotTaken = -1;
   int takes(const char *bytes, size_t length);
   // Whether the line, or the UTF-8 text, holds such a character.
   bool takes_any(const Line &line);
   bool takes_any(const std::string &text);
-  // Whether the line may hold a wide one: a character past U+0800.
-  static bool may_widen(const Line &line);
+  // Whether the line may hold one of other than one column: a character
+  // from U+0300 on.
+  static bool may_not_be_one_column(const Line &line);
   // The loaded font's name for ps_font, loaded the first time a character
   // needs it; nullptr when none is installed or the library cannot load
   // fonts.
@@ -56,7 +59,7 @@ class Fallback {
   const char *font_ = nullptr;
   std::vector<std::string> served_;
   // Per character of the Basic Multilingual Plane: 0 not asked yet, 1
-  // the face has it (or nothing shows it better), else 1 + the columns of
+  // the face has it (or nothing shows it better), else 2 + the columns of
   // the fallback's.
   std::vector<uint8_t> known_;
   std::array<uint8_t, Reader::kTwoByteChars> flags_ = every_flag();

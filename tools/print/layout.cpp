@@ -110,7 +110,7 @@ class Pager {
   // cuts it (its narrow ones take a column, as the standard fonts' do).
   __attribute__((noinline)) void count_read(const Line &read) {
     if ((read.simple && (read.ascii || !read.flagged)) || !fallback_.takes_any(read) ||
-        !Fallback::may_widen(read))
+        !Fallback::may_not_be_one_column(read))
       return count_line(read.columns(), read.page_break);
     if (read.simple) cells_of(read, decoded_);
     const Line &line = read.simple ? decoded_ : read;
@@ -218,20 +218,20 @@ class Pager {
       const Cell &cell = line.cells[i];
       if (static_cast<unsigned char>(cell.bytes[0]) < 0x80) continue;
       int columns = fallback_.takes(cell.bytes, cell.length);
-      if (!columns) continue;
-      fallback_cells_[i] = static_cast<uint8_t>(columns);
+      if (columns == Fallback::kNotTaken) continue;
+      fallback_cells_[i] = static_cast<uint8_t>(1 + columns);
       bool blanks = last < n && i > last + 1;
       for (size_t j = last + 1; blanks && j < i; ++j)
         blanks = line.cells[j].length == 1 && line.cells[j].bytes[0] == ' ';
-      for (size_t j = last + 1; blanks && j < i; ++j) fallback_cells_[j] = 1;
+      for (size_t j = last + 1; blanks && j < i; ++j) fallback_cells_[j] = 2;
       last = i;
     }
   }
 
   // The columns a cell of a line for the fallback font takes in a
-  // monospaced family: two for a wide character.
+  // monospaced family: two for a wide character, none for a mark.
   int columns_of(const Line &, size_t column) const {
-    return fallback_cells_[column] == 2 ? 2 : 1;
+    return fallback_cells_[column] ? fallback_cells_[column] - 1 : 1;
   }
 
   // The width of a cell in the face of its style, or the widest of the
