@@ -86,14 +86,12 @@ MixedText::MixedText(const fonts::FontRecord *font, const char *text, std::size_
   // where the first is.  ASCII is always the font's own.
   const unsigned char *begin = reinterpret_cast<const unsigned char *>(text), *at = begin,
                       *end = begin + length;
-  auto skip_ascii = [&] {
-    while (at < end && *at < 0x80) ++at;
-  };
+  auto skip = [&] { at = skip_ascii(at, end); };
   fonts::EmbeddedFont *first = nullptr;
   std::size_t from = 0;
   Owners *owners = owners_of_chars.get();
   // (What follows the first such character is cut below, ASCII too.)
-  while (!first && (skip_ascii(), at < end)) {
+  while (!first && (skip(), at < end)) {
     from = static_cast<std::size_t>(at - begin);
     first = owner(font, next_char(at, end), owners);
   }
@@ -115,7 +113,7 @@ MixedText::MixedText(const fonts::FontRecord *font, const char *text, std::size_
   while (at < end) {
     // In the font's own run, its ASCII stays there.
     if (!run_font) {
-      skip_ascii();
+      skip();
       if (at == end) break;
     }
     std::size_t start = static_cast<std::size_t>(at - begin);

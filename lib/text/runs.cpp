@@ -541,17 +541,6 @@ VELDRIS_INLINE uint32_t next_beyond_ascii(const unsigned char *&at, const unsign
   return next_char(at, end);
 }
 
-// The first byte at or after at that is not ASCII, or end.
-VELDRIS_INLINE const unsigned char *skip_ascii(const unsigned char *at, const unsigned char *end) {
-#if defined(__SSE2__)
-  for (; end - at >= 16; at += 16)
-    if (int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at))))
-      return at + __builtin_ctz(static_cast<unsigned>(mask));
-#endif
-  while (at < end && *at < 0x80) ++at;
-  return at;
-}
-
 // The text pages that hold every glyph of the text, or 0 when none does
 // or a character is not plain.
 unsigned common_pages(const unsigned char *at, const unsigned char *end) {

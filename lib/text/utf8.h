@@ -26,6 +26,17 @@ inline bool beyond_ascii(const char *text, std::size_t length) {
   return false;
 }
 
+// The first byte at or after at that is not ASCII, or end.
+VELDRIS_INLINE const unsigned char *skip_ascii(const unsigned char *at, const unsigned char *end) {
+#if defined(__SSE2__)
+  for (; end - at >= 16; at += 16)
+    if (int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at))))
+      return at + __builtin_ctz(static_cast<unsigned>(mask));
+#endif
+  while (at < end && *at < 0x80) ++at;
+  return at;
+}
+
 // The character that begins at at (before end), moving at past it.  A valid
 // UTF-8 sequence gives its character; any other byte (a stray continuation
 // byte, an overlong form, a surrogate, a value beyond U+10FFFF, a sequence
