@@ -541,7 +541,17 @@ int write_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size_t
 }
 
 int declare_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size_t length) {
-  ShapedText shaped(font, text, length);
+  // Each line shaped on its own, as each is shown: the end of one and the
+  // start of the next form no cluster, ligature or kerned pair, which the
+  // pages would not find among the declared glyphs.
+  const char *feed = static_cast<const char *>(std::memchr(text, '\n', length));
+  ShapedText shaped(font, text, feed ? static_cast<std::size_t>(feed - text) : length);
+  while (feed && shaped.ok()) {
+    const char *start = feed + 1, *end = text + length;
+    feed = static_cast<const char *>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+    ShapedText line(font, start, static_cast<std::size_t>((feed ? feed : end) - start));
+    shaped.append(line);
+  }
   if (!shaped.ok()) return 0;
   if (owed_page_setup && ps_state.is_open == 1) write_owed_page_setup();
   Room<uint32_t> codes(shaped.size());

@@ -126,6 +126,15 @@ bool ShapedText::add(const ShapedGlyph &glyph) {
   return true;
 }
 
+bool ShapedText::append(const ShapedText &other) {
+  if (!glyphs_ready() || !other.ok()) return ok_ = false;
+  for (const ShapedGlyph &g : other)
+    if (!add(g)) return false;
+  replaced_ += other.replaced_;
+  plain_ = plain_ && other.plain_;
+  return true;
+}
+
 ShapedText::ShapedText(fonts::EmbeddedFont &font, const char *text, std::size_t length) {
   if (find_shaped(font, text, length, *this)) {
     pending_ = &font;

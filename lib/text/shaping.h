@@ -61,6 +61,9 @@ class ShapedText {
   // The text is then written with its places, as a shaped one.
   void widen_blanks(double extra);
   void keep_places() { plain_ = false; }
+  // Adds the glyphs of other after its own: a text gathered from texts
+  // shaped apart.  False without memory for them.
+  bool append(const ShapedText &other);
 
  private:
   friend bool find_shaped(const fonts::EmbeddedFont &, const char *, std::size_t, ShapedText &);

@@ -205,6 +205,24 @@ TEST(EmbeddedRender, EachPagePrintsAlone) {
   test::expect_three_pages_print_alone(path, dir);
 }
 
+// The lines of a declared text are shaped each on its own, as the pages
+// show them: a mark that begins a line does not join the letter that ends
+// the line before, and the page that shows both apart defines nothing.
+TEST(EmbeddedRender, DeclaredLinesAreShapedEachOnItsOwn) {
+  NEED_DEJAVU();
+  const char *font = ps_font_load(kDejaVu, 0);
+  std::string document = test::whole_document(1, [&] {
+    ps_font(font, 14, 0);
+    EXPECT_EQ(ps_declare_text("a\n\xcc\x81\nV\nA"), 1);
+    ps_page_comment(nullptr);
+    ps_font(font, 14, 0);
+    for (const char *text : {"a", "\xcc\x81", "V", "A"}) ps_text(72, 700, 'l', text);
+  });
+  EXPECT_EQ(document.find("FontType 42", document.find("%%Page:")), std::string::npos);
+  test::TempDir dir;
+  EXPECT_EQ(test::render_errors(saved(dir, "lines.ps", document)), "");
+}
+
 // A text declared before the first page defines its glyphs once, in the
 // set-up: pages that show only those define nothing, a page that shows
 // more defines its own instance, and each still prints alone.  Declared on

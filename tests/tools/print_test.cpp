@@ -368,6 +368,9 @@ TEST(Print, CharactersBeyondTheStandardFontsComeFromLoadedFonts) {
   EXPECT_NEAR(run_of(repeated("\xe6\x97\xa5", 5)).x0, 36, 0.5);
   std::string document = test::read_file(dir.file("out.ps"));
   EXPECT_NE(document.find("/DejaVuSansMono"), std::string::npos);
+  // The glyphs of the runs, the Hebrew phrase's blank among them, stand
+  // in the set-up: the page defines no font.
+  EXPECT_EQ(document.find("/FontType 42", document.find("%%Page:")), std::string::npos);
   // A file's name in the header and footer, too.
   test::write_file(dir.file("\xe4\xb8\xad\xe6\x96\x87.txt"), "x\n");
   ASSERT_EQ(print(dir, {"--paper=letter", "--footer", "-o", "named.ps",

@@ -62,7 +62,9 @@ int Fallback::takes_char(uint32_t c) {
   if (searching) ps_set_font_search(1);
   bool taken = lacks && font() && ps_missing_chars(font_, text) == 0;
   ps_error = error;
-  if (taken) taken_ += text;
+  // A line each, so that no character is shaped with another's when they
+  // are declared.
+  if (taken) taken_.append(text).push_back('\n');
   // The columns terminals show it in: two for the wide characters, none
   // for a mark over the character before it.
   int columns = !taken ? kNotTaken : static_cast<int>(ps_text_columns(text));
@@ -70,6 +72,13 @@ int Fallback::takes_char(uint32_t c) {
   if (c < 0x800) flags_[c - 0x80] = taken;
   return columns;
 }
+
+void Fallback::note_run(const std::string &run) {
+  if (!noting_ || run_lines_.size() + run.size() >= kMostRuns) return;
+  if (runs_.insert(run).second) run_lines_.append(run).push_back('\n');
+}
+
+std::string Fallback::declared() const { return taken_ + run_lines_; }
 
 int Fallback::takes(const char *bytes, size_t length) {
   auto first = static_cast<unsigned char>(bytes[0]);

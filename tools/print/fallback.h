@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -44,8 +45,19 @@ class Fallback {
   // texts are.
   const std::string &serve(const std::string &face);
   const std::string &face() const { return face_; }
-  // The characters the fallback took so far, each once, in the order met.
+  // The characters the fallback took so far, each once, in the order met,
+  // a line each.
   const std::string &taken() const { return taken_; }
+  // Notes a run of a line as the fallback shows it (its blanks between
+  // two such characters too), each distinct one once, up to kMostRuns
+  // bytes in all, until the document's set-up is written: declared with
+  // the characters, they bring the glyphs that shaping forms (conjuncts,
+  // the blank of a phrase) into the set-up as well.
+  void note_run(const std::string &run);
+  void stop_noting() { noting_ = false; }
+  // The characters taken and the runs noted, a line each: the text to
+  // declare.
+  std::string declared() const;
   // For Reader::flag: the characters of two bytes that the fallback takes
   // or that have not been asked about yet.
   const uint8_t *flags() const { return flags_.data(); }
@@ -55,6 +67,10 @@ class Fallback {
 
   std::string face_;
   std::string taken_;
+  static constexpr size_t kMostRuns = 64 * 1024;
+  std::unordered_set<std::string> runs_;
+  std::string run_lines_;  // the runs in the order met, a line each
+  bool noting_ = true;
   bool tried_ = false;
   const char *font_ = nullptr;
   std::vector<std::string> served_;

@@ -116,6 +116,7 @@ class Pager {
     const Line &line = read.simple ? decoded_ : read;
     fallback_line_ = true;
     mark_fallback(line);
+    note_runs(line);
     size_t rows = 0, count = line.columns();
     for (size_t at = 0; rows == 0 || (s_.wrap && at < count); ++rows) at = piece_end(line, at, count);
     fallback_line_ = false;
@@ -134,6 +135,7 @@ class Pager {
     if (!as_read) cells_of(read, decoded_);
     const Line &line = as_read ? read : decoded_;
     if (fallback_line_) mark_fallback(line);
+    if (fallback_line_ && !drawing_) note_runs(line);
     return line;
   }
 
@@ -225,6 +227,19 @@ class Pager {
         blanks = line.cells[j].length == 1 && line.cells[j].bytes[0] == ' ';
       for (size_t j = last + 1; blanks && j < i; ++j) fallback_cells_[j] = 2;
       last = i;
+    }
+  }
+
+  // The line's runs for the fallback font, noted for the set-up.
+  void note_runs(const Line &line) {
+    std::string run;
+    for (size_t i = 0; i <= line.cells.size(); ++i) {
+      if (i < line.cells.size() && fallback_cells_[i]) {
+        run.append(line.cells[i].bytes, line.cells[i].length);
+      } else if (!run.empty()) {
+        fallback_.note_run(run);
+        run.clear();
+      }
     }
   }
 

@@ -334,8 +334,9 @@ int main(int argc, char **argv) {
       // document's set-up once, not in a subset on every page.
       if (!fallback.taken().empty() && fallback.font()) {
         select_font(fallback.serve(fallback.face()), settings.size);
-        ps_declare_text(fallback.taken().c_str());
+        ps_declare_text(fallback.declared().c_str());
       }
+      fallback.stop_noting();
     }
     if (highlighter && !ahead) ahead.emplace(reader, *highlighter, spare);
     progress.file_begun();
