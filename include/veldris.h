@@ -884,7 +884,8 @@ VELDRIS_API void ps_set_printer_safe(int flag);
 VELDRIS_API long ps_replaced_chars(void);
 
 /* Declares a text the document will print in the current font (one line
- * of each script it will use is enough), writing only the definitions its
+ * of each script it will use is enough; each line of the text is shaped
+ * on its own, as a text shown alone), writing only the definitions its
  * characters need.  Called before the first page, it puts them in the
  * document's set-up, which every page keeps, so that pages do not repeat
  * them; later, on the current page.  In a loaded font, the definition is
