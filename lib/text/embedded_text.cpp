@@ -546,10 +546,12 @@ int declare_embedded_text(fonts::EmbeddedFont &font, const char *text, std::size
   // pages would not find among the declared glyphs.
   const char *feed = static_cast<const char *>(std::memchr(text, '\n', length));
   ShapedText shaped(font, text, feed ? static_cast<std::size_t>(feed - text) : length);
+  const char *end = text + length;
   while (feed && shaped.ok()) {
-    const char *start = feed + 1, *end = text + length;
-    feed = static_cast<const char *>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
-    ShapedText line(font, start, static_cast<std::size_t>((feed ? feed : end) - start));
+    const char *start = feed + 1;
+    std::size_t rest = static_cast<std::size_t>(end - start);
+    feed = static_cast<const char *>(std::memchr(start, '\n', rest));
+    ShapedText line(font, start, feed ? static_cast<std::size_t>(feed - start) : rest);
     shaped.append(line);
   }
   if (!shaped.ok()) return 0;

@@ -656,8 +656,8 @@ TEST(ShapingRender, StandardFontsFallbacksKeepTheLinePrintersColumns) {
 
   const char *sans = ps_font_load(kDejaVu, 0);
   ASSERT_EQ(ps_font_fallback("Courier", sans), 1);
-  const char *lines[] = {"ab " ARMENIAN " |", "ab \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d  |", "ab       |",
-                         "ab e\xcc\x81     |"};
+  const char *lines[] = {"ab " ARMENIAN " |", "ab \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d  |",
+                         "ab       |", "ab e\xcc\x81     |"};
   test::TempDir dir;
   for (int compact : {0, 1}) {
     std::string document = test::whole_document(1, [&] {

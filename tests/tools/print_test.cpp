@@ -315,7 +315,8 @@ TEST(Print, PageCountsAreThePagesDrawn) {
     for (size_t i = 0; i < pages.size(); ++i) {
       std::string page_n = "Page " + std::to_string(i + 1) + of;
       bool found = false;
-      for (const std::string &line : pages[i]) found = found || line.find(page_n) != std::string::npos;
+      for (const std::string &line : pages[i])
+        found = found || line.find(page_n) != std::string::npos;
       EXPECT_TRUE(found) << page_n << "\n" << pages[i][0];
     }
   }

@@ -79,7 +79,8 @@ std::vector<Range> wide_ranges(const std::string &dir) {
     std::size_t semicolon = data.find(';');
     if (semicolon == std::string::npos) fail("EastAsianWidth.txt: " + line);
     std::string width = trimmed(data.substr(semicolon + 1));
-    if (width == "W" || width == "F") ranges.push_back(range_of(trimmed(data.substr(0, semicolon))));
+    if (width == "W" || width == "F")
+      ranges.push_back(range_of(trimmed(data.substr(0, semicolon))));
   }
   return joined(ranges);
 }
@@ -112,7 +113,8 @@ void put_table(std::ostream &out, const char *name, const std::vector<Range> &ra
   for (std::size_t i = 0; i < ranges.size(); ++i) {
     char item[40];
     std::snprintf(item, sizeof item, "{0x%05lX, 0x%05lX},", ranges[i].first, ranges[i].second);
-    out << (i % 4 == 0 ? "    " : " ") << item << (i % 4 == 3 || i + 1 == ranges.size() ? "\n" : "");
+    bool last_of_row = i % 4 == 3 || i + 1 == ranges.size();
+    out << (i % 4 == 0 ? "    " : " ") << item << (last_of_row ? "\n" : "");
   }
   out << "};\nconst std::size_t " << name << "Count = " << ranges.size() << ";\n\n";
 }
