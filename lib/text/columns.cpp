@@ -23,14 +23,13 @@ bool in_ranges(uint32_t c, const uint32_t (*ranges)[2], std::size_t count) {
 
 }  // namespace
 
-bool wide_char(uint32_t c) { return in_ranges(c, kWideRanges, kWideRangesCount); }
-
-bool zero_width_char(uint32_t c) { return in_ranges(c, kZeroRanges, kZeroRangesCount); }
-
 int char_columns(uint32_t c) {
-  // Below the first combining marks, only the controls take none.
-  if (ignorable(c) || (c >= 0x300 && zero_width_char(c))) return 0;
-  return wide_char(c) ? 2 : 1;
+  // None for a control, a zero-width character, or a mark drawn over the
+  // character before it (from U+0300 on): a combining accent, a Hebrew
+  // point, a Devanagari virama.  Two for a wide one (East Asian Width W or
+  // F): CJK ideographs, kana, Hangul syllables, fullwidth forms, most emoji.
+  if (ignorable(c) || (c >= 0x300 && in_ranges(c, kZeroRanges, kZeroRangesCount))) return 0;
+  return in_ranges(c, kWideRanges, kWideRangesCount) ? 2 : 1;
 }
 
 }  // namespace veldris

@@ -7,15 +7,6 @@
 
 namespace veldris {
 
-// Whether c is wide (East Asian Width W or F): CJK ideographs, kana,
-// Hangul syllables, the fullwidth forms, most emoji.
-bool wide_char(uint32_t c);
-
-// Whether c takes no column of its own: a mark drawn over the character
-// before it (a combining accent, a Hebrew point, a Devanagari virama), a
-// format character.
-bool zero_width_char(uint32_t c);
-
 // The columns c takes: 0 for a character that shows nothing (a control,
 // a zero-width character) or that is drawn over the one before it, 2 for
 // a wide one, else 1.

@@ -13,19 +13,6 @@
 
 namespace veldris {
 
-// Whether the text has a byte beyond ASCII, so that it needs its characters
-// mapped to glyphs at all.
-inline bool beyond_ascii(const char *text, std::size_t length) {
-  const char *end = text + length;
-#if defined(__SSE2__)
-  for (; end - text >= 16; text += 16)
-    if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text)))) return true;
-#endif
-  for (; text < end; ++text)
-    if (static_cast<unsigned char>(*text) >= 0x80) return true;
-  return false;
-}
-
 // The first byte at or after at that is not ASCII, or end.
 VELDRIS_INLINE const unsigned char *skip_ascii(const unsigned char *at, const unsigned char *end) {
 #if defined(__SSE2__)
@@ -35,6 +22,13 @@ VELDRIS_INLINE const unsigned char *skip_ascii(const unsigned char *at, const un
 #endif
   while (at < end && *at < 0x80) ++at;
   return at;
+}
+
+// Whether the text has a byte beyond ASCII, so that it needs its characters
+// mapped to glyphs at all.
+inline bool beyond_ascii(const char *text, std::size_t length) {
+  const auto *at = reinterpret_cast<const unsigned char *>(text);
+  return skip_ascii(at, at + length) != at + length;
 }
 
 // The character that begins at at (before end), moving at past it.  A valid

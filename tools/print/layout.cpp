@@ -116,7 +116,6 @@ class Pager {
     const Line &line = read.simple ? decoded_ : read;
     fallback_line_ = true;
     mark_fallback(line);
-    note_runs(line);
     size_t rows = 0, count = line.columns();
     for (size_t at = 0; rows == 0 || (s_.wrap && at < count); ++rows) at = piece_end(line, at, count);
     fallback_line_ = false;
@@ -135,7 +134,6 @@ class Pager {
     if (!as_read) cells_of(read, decoded_);
     const Line &line = as_read ? read : decoded_;
     if (fallback_line_) mark_fallback(line);
-    if (fallback_line_ && !drawing_) note_runs(line);
     return line;
   }
 
@@ -228,6 +226,8 @@ class Pager {
       for (size_t j = last + 1; blanks && j < i; ++j) fallback_cells_[j] = 2;
       last = i;
     }
+    // Counting the pages, which comes before the set-up is written.
+    if (!drawing_) note_runs(line);
   }
 
   // The line's runs for the fallback font, noted for the set-up.
